@@ -1,0 +1,49 @@
+#pragma once
+
+// Splits one channel into low, mid and high bands, in double precision, so that the three
+// add up to the input of three samples before.
+struct BandSplitter
+{
+    struct Bands
+    {
+        double low;
+        double mid;
+        double high;
+    };
+
+    double coefLow = 0.0;
+    double lowStage1 = 0.0, lowStage2 = 0.0, lowStage3 = 0.0, lowStage4 = 0.0;
+    double coefHigh = 0.0;
+    double highStage1 = 0.0, highStage2 = 0.0, highStage3 = 0.0, highStage4 = 0.0;
+    double pastInput1 = 0.0, pastInput2 = 0.0, pastInput3 = 0.0;
+
+    void reset(int sampleRate);
+
+    Bands split(double x)
+    {
+        // A tiny offset in the first stage of each chain keeps silence from decaying into
+        // denormals; it cancels in the sum of the bands.
+        constexpr double epsilon = 2.3283064370807974e-10; // 2^-32 + 2^-64
+
+        const double x3 = pastInput3;
+        pastInput3 = pastInput2;
+        pastInput2 = pastInput1;
+        pastInput1 = x;
+
+        lowStage1 = ((x - lowStage1) * coefLow + epsilon) + lowStage1;
+        lowStage2 = (lowStage1 - lowStage2) * coefLow + lowStage2;
+        lowStage3 = (lowStage2 - lowStage3) * coefLow + lowStage3;
+        lowStage4 = (lowStage3 - lowStage4) * coefLow + lowStage4;
+
+        highStage1 = ((x - highStage1) * coefHigh + epsilon) + highStage1;
+        highStage2 = (highStage1 - highStage2) * coefHigh + highStage2;
+        highStage3 = (highStage2 - highStage3) * coefHigh + highStage3;
+        highStage4 = (highStage3 - highStage4) * coefHigh + highStage4;
+
+        Bands b;
+        b.high = x3 - highStage4;
+        b.mid = x3 - (b.high + lowStage4);
+        b.low = lowStage4;
+        return b;
+    }
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+// Glides one parameter to a new value over 256 samples (a count, not a time).
+struct LinearRamp
+{
+    static constexpr int length = 256;
+
+    float current = 0.0f;
+    float target = 0.0f;
+    float step = 0.0f;
+    int countdown = 0;
+
+    // An unchanged target leaves the ramp alone, so handing the same value over at every
+    // block never restarts it. A NaN never equals anything and always restarts.
+    void setTarget(float v)
+    {
+        if (v == target)
+            return;
+        target = v;
+        step = (v - current) * 0.00390625f;
+        countdown = length;
+    }
+
+    float nextValue()
+    {
+        if (countdown > 0)
+        {
+            current = current + step;
+            --countdown;
+            return current;
+        }
+        return target;
+    }
+
+    void jumpToTarget()
+    {
+        current = target;
+        step = 0.0f;
+        countdown = 0;
+    }
+
+    void restOn(float v)
+    {
+        target = v;
+        jumpToTarget();
+    }
+};

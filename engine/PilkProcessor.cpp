@@ -1,0 +1,336 @@
+#include "PilkProcessor.h"
+
+#include "DenormalGuard.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float attackSeconds = 0.0182066448f;
+constexpr float releaseSeconds = 0.120163858f;
+constexpr float lookaheadSeconds = 0.02f;
+constexpr float sidechainHighPassHz = 34.4f;
+constexpr float kneeDb = 8.4f;
+constexpr float limiterKneeDb = 3.0f;
+constexpr double pi = 3.141592653589793;
+
+// A NaN or infinity from the host would enter the splitters and the compressor state and
+// never leave; it is taken as silence instead, so the next finite sample comes out clean.
+inline float finiteOrSilence(float x)
+{
+    return std::isfinite(x) ? x : 0.0f;
+}
+} // namespace
+
+float PilkProcessor::attackFactor(float attack)
+{
+    const double a = attack;
+    return a < 0.33 ? 0.3f : (a > 0.66 ? 2.4f : 1.0f);
+}
+
+float PilkProcessor::releaseFactor(float release)
+{
+    const double r = release;
+    return r < 0.33 ? 0.3f : (r > 0.66 ? 2.4f : 1.0f);
+}
+
+float PilkProcessor::ratioFactor(float ratio)
+{
+    const double r = ratio;
+    return r < 0.33 ? 0.2f : (r > 0.66 ? 3.0f : 1.0f);
+}
+
+int PilkProcessor::dryDelayFor(float rate)
+{
+    return static_cast<int>(rate * 0.01f);
+}
+
+PilkProcessor::PilkProcessor(float rate) : sampleRate(rate)
+{
+    makeUpGain.restOn(0.0f);
+    historyIndex = 0;
+
+    dryDelayLeft.clearAndSetDelay(dryDelayFor(rate));
+    dryDelayRight.clearAndSetDelay(dryDelayFor(rate));
+
+    inputGain.restOn(0.35f);
+    outputGain.restOn(1.0f);
+    inverseThreshold.restOn(1.0f);
+    mix.restOn(1.0f);
+    eqLowGain.restOn(0.8f);
+    eqMidGain.restOn(0.8f);
+    eqHighGain.restOn(0.8f);
+
+    splitterLeft.reset(static_cast<int>(rate));
+    splitterRight.reset(static_cast<int>(rate));
+
+    lookahead = 1.0f;
+    configureCompressors();
+    selectCompressorSet();
+}
+
+void PilkProcessor::configureCompressors()
+{
+    const int sr = static_cast<int>(sampleRate);
+    const float attackTime = attackSeconds * attackFactor(attack);
+    const float releaseTime = releaseSeconds * releaseFactor(release);
+    // Placeholders: updateBandSettings() replaces both before the first sample.
+    const float ratioAtConfigure = 0.73f * 19.0f + 1.0f;
+    const float thresholdAtConfigure = 0.59f * 48.0f - 48.0f;
+
+    lookaheadCompressor.configure(sr, lookaheadSeconds, lookaheadSeconds, sidechainHighPassHz, ratioAtConfigure,
+                                  thresholdAtConfigure, kneeDb, attackTime, releaseTime, limiterKneeDb);
+    directCompressor.configure(sr, 0.0f, 0.0f, sidechainHighPassHz, ratioAtConfigure, thresholdAtConfigure,
+                               kneeDb, attackTime, releaseTime, limiterKneeDb);
+    evenOutSignalDelay(lookaheadCompressor);
+}
+
+// The compressor is stepped twice per sample, first on the low band and then on the
+// recombined signal, so its signal lines hold the two kinds of entry in alternation. With an
+// odd delay the second step would read a low-band entry; one entry less puts it back on the
+// recombined signal (D1 - 1) / 2 samples late, which is also where the dry path's delay lies
+// at such rates.
+void PilkProcessor::evenOutSignalDelay(BandCompressor& compressor)
+{
+    const int signalDelay = compressor.delaySamples & ~1;
+    compressor.lineLeft.setDelay(signalDelay);
+    compressor.lineRight.setDelay(signalDelay);
+}
+
+void PilkProcessor::setThreshold(float x)
+{
+    inverseThreshold.setTarget(1.0f - x);
+    updateBandSettings();
+}
+
+void PilkProcessor::setLookahead(float x)
+{
+    if (!(x == lookahead))
+    {
+        dryDelayLeft.clear();
+        dryDelayRight.clear();
+    }
+    lookahead = x;
+    selectCompressorSet();
+}
+
+void PilkProcessor::setMaximize(float x)
+{
+    maximize = x;
+    const bool on = x >= 0.5f;
+    lookaheadCompressor.detector.setAutoMakeUp(on);
+    directCompressor.detector.setAutoMakeUp(on);
+}
+
+void PilkProcessor::selectCompressorSet()
+{
+    activeCompressor = lookahead >= 0.5f ? &lookaheadCompressor : &directCompressor;
+    updateBandSettings();
+}
+
+void PilkProcessor::updateBandSettings()
+{
+    const float b = ratioFactor(ratio);
+    const float c = 1.0f - inverseThreshold.current;
+    const float thresholdDb = ((c * 0.86f - 0.17f) + 0.17f) * 48.0f - 48.0f;
+    const float compressorRatio = ((0.82f - c * 0.68f) * b) * 19.0f + 1.0f;
+
+    CompressorDetector& detector = activeCompressor->detector;
+    detector.setRatio(compressorRatio);
+    detector.setThresholdDb(thresholdDb);
+}
+
+bool PilkProcessor::setSampleRate(float sr)
+{
+    if (!(std::fabs(sr - sampleRate) > 1.0f))
+        return false;
+
+    sampleRate = sr;
+    inputMeter.reset();
+    outputMeter.reset();
+    splitterLeft.reset(static_cast<int>(sr));
+    splitterRight.reset(static_cast<int>(sr));
+    lookaheadCompressor.setSampleRate(static_cast<int>(sr));
+    directCompressor.setSampleRate(static_cast<int>(sr));
+    evenOutSignalDelay(lookaheadCompressor);
+    dryDelayLeft.setDelay(dryDelayFor(sr));
+    dryDelayRight.setDelay(dryDelayFor(sr));
+    return true;
+}
+
+void PilkProcessor::resetRamps()
+{
+    eqLowGain.jumpToTarget();
+    eqMidGain.jumpToTarget();
+    eqHighGain.jumpToTarget();
+    inputGain.jumpToTarget();
+    outputGain.jumpToTarget();
+    inverseThreshold.jumpToTarget();
+    makeUpGain.jumpToTarget();
+    mix.jumpToTarget();
+}
+
+void PilkProcessor::process(const float* inL, const float* inR, float* outL, float* outR, int n)
+{
+    const DenormalGuard noDenormals;
+
+    const float bypassFactor = bypass ? 0.0f : 1.0f;
+    activeCompressor->setAttackTime(attackSeconds * attackFactor(attack));
+    activeCompressor->setReleaseTime(releaseSeconds * releaseFactor(release));
+
+    const bool stereo = inR != nullptr;
+    const bool lookaheadOn = lookahead >= 0.5f;
+    const bool maximizeOn = maximize >= 0.5f;
+    const bool clipOn = !(brickwall == 0.0f); // a NaN counts as on
+    const bool withLookahead = activeCompressor == &lookaheadCompressor;
+    // Never the case after construction; a disabled compressor is not stepped at all.
+    const bool compressorRuns = activeCompressor->disabled == 0;
+    const double mid09 = 0.9f;
+    const double high12 = 1.2f;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float gOut = outputGain.nextValue();
+        const float gIn = inputGain.nextValue();
+        const float el = eqLowGain.nextValue();
+        const float em = eqMidGain.nextValue();
+        const float eh = eqHighGain.nextValue();
+        const float invThreshold = inverseThreshold.nextValue();
+        const float manualMakeUp = makeUpGain.nextValue();
+        const float x = mix.nextValue() * bypassFactor;
+
+        updateBandSettings();
+
+        // Without lookahead the limiter cannot catch every peak, so the clip follows the
+        // output gain down.
+        const float ceiling =
+            withLookahead ? 1.0f : std::sin(static_cast<float>(static_cast<double>(gOut) * pi * 0.5));
+
+        const float xL = finiteOrSilence(inL[i]);
+        const float xR = stereo ? finiteOrSilence(inR[i]) : 0.0f;
+
+        BandSplitter::Bands left = splitterLeft.split(xL);
+        BandSplitter::Bands right = splitterRight.split(xR);
+        float dryL = static_cast<float>((left.mid + left.low) + left.high);
+        float dryR = static_cast<float>((right.mid + right.low) + right.high);
+
+        const double gainIn = gIn;
+        left.low *= gainIn;
+        left.mid *= gainIn;
+        left.high *= gainIn;
+        right.low *= gainIn;
+        right.mid *= gainIn;
+        right.high *= gainIn;
+
+        const float aL = dryL * gIn;
+        const float aR = dryR * gIn;
+        float inputEntry = aL + aR;
+        if (stereo)
+            inputEntry = inputEntry * 0.707f;
+        inputHistory.write(historyIndex, inputEntry);
+        inputMeter.feed(Float4(aL, aR, 0.0f, 0.0f));
+
+        if (lookaheadOn)
+        {
+            dryL = dryDelayLeft.processOne(dryL);
+            dryR = dryDelayRight.processOne(dryR);
+        }
+
+        if (compressorRuns)
+        {
+            float lowL = static_cast<float>(left.low);
+            float lowR = static_cast<float>(right.low);
+            activeCompressor->processSample(lowL, lowR, static_cast<float>(left.low),
+                                            static_cast<float>(right.low));
+        }
+
+        const double dEl = el, dEm = em, dEh = eh;
+        float sumL = static_cast<float>((left.low * dEl + (left.mid * mid09) * dEm) + (left.high * high12) * dEh);
+        float sumR =
+            static_cast<float>((right.low * dEl + (right.mid * mid09) * dEm) + (right.high * high12) * dEh);
+
+        float y = invThreshold > 0.6f ? invThreshold - 0.6f : 0.0f;
+        if (!maximizeOn)
+            y = 0.0f;
+        const float drive = y * 4.0f + 1.0f;
+        sumL = sumL * drive;
+        sumR = sumR * drive;
+
+        float wL = sumL;
+        float wR = sumR;
+        if (compressorRuns)
+            activeCompressor->processSample(wL, wR, sumL, sumR);
+
+        float compressedEntry = wL + wR;
+        if (stereo)
+            compressedEntry = compressedEntry * 0.707f;
+        if (maximizeOn)
+            compressedEntry = compressedEntry / activeCompressor->detector.makeUpDb;
+        compressedHistory.write(historyIndex, compressedEntry);
+
+        const float makeUp = maximizeOn ? (y + y + 1.0f) : (manualMakeUp * 10.0f + 1.0f);
+        wL = wL * makeUp;
+        wR = wR * makeUp;
+
+        wL = wL * gOut;
+        wR = wR * gOut;
+
+        if (clipOn)
+        {
+            if (wL > ceiling)
+                wL = ceiling;
+            if (wL < -ceiling)
+                wL = -ceiling;
+            if (wR > ceiling)
+                wR = ceiling;
+            if (wR < -ceiling)
+                wR = -ceiling;
+        }
+
+        float outputEntry = wL + wR;
+        if (stereo)
+            outputEntry = static_cast<float>(static_cast<double>(outputEntry) * 0.707);
+        outputHistory.write(historyIndex, outputEntry);
+        historyIndex = (historyIndex + 1) & (DisplayHistory::size - 1);
+
+        const float yL = (1.0f - x) * dryL + wL * x;
+        const float yR = (1.0f - x) * dryR + wR * x;
+        outputMeter.feed(Float4(yL, yR, 0.0f, 0.0f));
+
+        outL[i] = yL;
+        if (outR != nullptr)
+            outR[i] = yR;
+    }
+
+    inputMeter.endBlock();
+    outputMeter.endBlock();
+    newData.store(true, std::memory_order_release);
+}
+
+void PilkProcessor::processDelayOnly(const float* inL, const float* inR, float* outL, float* outR, int n)
+{
+    const bool lookaheadOn = lookahead >= 0.5f;
+    for (int i = 0; i < n; ++i)
+    {
+        float xL = inL[i];
+        float xR = inR != nullptr ? inR[i] : 0.0f;
+        if (lookaheadOn)
+        {
+            xL = dryDelayLeft.processOne(xL);
+            xR = dryDelayRight.processOne(xR);
+        }
+        outL[i] = xL;
+        if (outR != nullptr)
+            outR[i] = xR;
+    }
+}
+
+Float4 PilkProcessor::readMeters()
+{
+    if (!newData.exchange(false, std::memory_order_acq_rel))
+        return Float4(-100.0f);
+
+    const Float4 in = float4Decibels(inputMeter.takeSnapshot());
+    const Float4 out = float4Decibels(outputMeter.takeSnapshot());
+    return Float4(in[0], in[1], out[0], out[1]);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "BandCompressor.h"
+#include "BandSplitter.h"
+#include "DelayLine.h"
+#include "DisplayHistory.h"
+#include "Float4.h"
+#include "LevelMeter.h"
+#include "LinearRamp.h"
+
+#include <atomic>
+
+// The compressor engine: three-band tone control, lookahead compressor, Maximize drive and
+// make-up, output gain, Brickwall clip and dry/wet mix, with level meters and three display
+// histories for the editor.
+//
+// Everything is allocated in the constructor; an allocation failure there throws
+// std::bad_alloc before any part of the engine can be used, and what was already built is
+// freed. After construction nothing allocates, locks or waits.
+//
+// The setters, process() and processDelayOnly() belong to the audio thread (prepareToPlay's
+// setSampleRate() and resetRamps() must not overlap them). readMeters() and the histories are
+// the message thread's side and may run at any time.
+class PilkProcessor
+{
+public:
+    explicit PilkProcessor(float sampleRate);
+    virtual ~PilkProcessor() = default;
+
+    PilkProcessor(const PilkProcessor&) = delete;
+    PilkProcessor& operator=(const PilkProcessor&) = delete;
+
+    // Parameter hand-over, each with the parameter's normalised value.
+    void setInputGain(float x) { inputGain.setTarget(x * 1.99f + 0.01f); }
+    void setThreshold(float x);
+    void setOutputGain(float x) { outputGain.setTarget(x); }
+    void setEqLowGain(float x) { eqLowGain.setTarget(x + x); }
+    void setEqMidGain(float x) { eqMidGain.setTarget(x + x); }
+    void setEqHighGain(float x) { eqHighGain.setTarget(x + x); }
+    void setLookahead(float x);
+    void setMix(float x) { mix.setTarget(x); }
+    void setMaximize(float x);
+    void setMakeUpGain(float x) { makeUpGain.setTarget(x); }
+
+    // Recomputes the compressor's threshold and ratio from the smoothed Threshold and the
+    // Ratio switch.
+    void updateBandSettings();
+
+    // True when the rate moved by more than 1 Hz and the engine re-derived its state.
+    bool setSampleRate(float sampleRate);
+    void resetRamps();
+
+    void process(const float* inL, const float* inR, float* outL, float* outR, int n);
+    void processDelayOnly(const float* inL, const float* inR, float* outL, float* outR, int n);
+
+    // {input left, input right, output left, output right} in dB since the last read-out;
+    // -100 on all four when no block of the full path ran in between.
+    Float4 readMeters();
+
+    static float attackFactor(float attack);
+    static float releaseFactor(float release);
+    static float ratioFactor(float ratio);
+
+    LevelMeter inputMeter;
+    LevelMeter outputMeter;
+    std::atomic<bool> newData{false};
+
+    DisplayHistory inputHistory;
+    DisplayHistory outputHistory;
+    DisplayHistory compressedHistory;
+    int historyIndex = 0;
+
+    float sampleRate;
+    float lookahead = 1.0f;
+
+    BandSplitter splitterLeft;
+    BandSplitter splitterRight;
+
+    LinearRamp eqLowGain;
+    LinearRamp eqMidGain;
+    LinearRamp eqHighGain;
+    LinearRamp inputGain;
+    LinearRamp outputGain;
+    LinearRamp inverseThreshold;
+    LinearRamp makeUpGain;
+    LinearRamp mix;
+
+    // Written directly by the parameter dispatcher.
+    float attack = 0.5f;
+    float release = 0.5f;
+    float ratio = 0.5f;
+    float maximize = 1.0f;
+    float brickwall = 1.0f;
+    bool bypass = false;
+
+    DelayLine dryDelayLeft;
+    DelayLine dryDelayRight;
+
+    BandCompressor* activeCompressor = nullptr;
+    BandCompressor directCompressor;
+    BandCompressor lookaheadCompressor;
+
+private:
+    void selectCompressorSet();
+    void configureCompressors();
+    void evenOutSignalDelay(BandCompressor& compressor);
+    static int dryDelayFor(float sampleRate);
+};

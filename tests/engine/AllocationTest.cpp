@@ -1,0 +1,90 @@
+// Counts heap allocations with a replaced global operator new: once built, the engine must
+// never allocate, whatever the audio thread or prepareToPlay asks of it.
+#include "PilkProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace
+{
+std::atomic<long> allocations{0};
+}
+
+// The replacements below pair malloc with free themselves; GCC cannot see that across the
+// replaced operators and warns about every one.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size != 0 ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace
+{
+TEST(EngineAllocation, NothingAllocatesAfterConstruction)
+{
+    std::vector<float> left(4096, 0.25f), right(4096, -0.25f);
+    const long beforeConstruction = allocations.load();
+    auto* engine = new PilkProcessor(44100.0f);
+    ASSERT_GT(allocations.load(), beforeConstruction) << "the counter sees the engine's own buffers";
+
+    const long before = allocations.load();
+    for (int round = 0; round < 3; ++round)
+    {
+        const float v = round * 0.4f;
+        engine->setInputGain(v);
+        engine->setThreshold(v);
+        engine->setOutputGain(v);
+        engine->setEqLowGain(v);
+        engine->setEqMidGain(v);
+        engine->setEqHighGain(v);
+        engine->setLookahead(v);
+        engine->setMix(v);
+        engine->setMaximize(v);
+        engine->setMakeUpGain(v);
+        engine->ratio = v;
+        engine->updateBandSettings();
+        engine->setSampleRate(round == 1 ? 96000.0f : 44100.0f);
+        engine->resetRamps();
+        engine->process(left.data(), right.data(), left.data(), right.data(), 4096);
+        engine->process(left.data(), nullptr, left.data(), nullptr, 4096);
+        engine->processDelayOnly(left.data(), right.data(), left.data(), right.data(), 4096);
+        engine->readMeters();
+        engine->inputHistory.halve(0);
+    }
+    EXPECT_EQ(allocations.load(), before);
+    delete engine;
+}
+} // namespace

@@ -1,0 +1,119 @@
+#include "BandSplitter.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+constexpr double epsilon = 2.3283064370807974e-10;
+
+struct CoefCase
+{
+    int sampleRate;
+    double low;
+    double high;
+};
+
+std::ostream& operator<<(std::ostream& os, const CoefCase& c)
+{
+    return os << c.sampleRate << " Hz";
+}
+
+class SplitterCoefficients : public ::testing::TestWithParam<CoefCase>
+{
+};
+
+TEST_P(SplitterCoefficients, FollowTheFixedCorners)
+{
+    BandSplitter s;
+    s.reset(GetParam().sampleRate);
+    EXPECT_NEAR(s.coefLow, GetParam().low, 5e-9);
+    EXPECT_NEAR(s.coefHigh, GetParam().high, 5e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SplitterCoefficients,
+                         ::testing::Values(CoefCase{44100, 0.24133447, 0.49489537},
+                                           CoefCase{48000, 0.22181043, 0.45542723},
+                                           CoefCase{96000, 0.11107666, 0.22922413}));
+
+double rebuilt(const BandSplitter::Bands& b)
+{
+    return (b.mid + b.low) + b.high;
+}
+
+TEST(BandSplitter, BandsAddUpToTheInputOfThreeSamplesBefore)
+{
+    BandSplitter s;
+    s.reset(44100);
+    const double inputs[] = {0.5, -0.25, 0.125, 0.8, -0.6, 0.3, 0.0, 0.0};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(rebuilt(s.split(inputs[i])), 0.0, 1e-15) << "call " << i;
+    for (int i = 3; i < 8; ++i)
+        EXPECT_NEAR(rebuilt(s.split(inputs[i])), inputs[i - 3], 1e-15) << "call " << i;
+}
+
+TEST(BandSplitter, ResetClearsThePastInputs)
+{
+    BandSplitter s;
+    s.reset(44100);
+    for (int i = 0; i < 10; ++i)
+        s.split(0.9);
+    s.reset(48000);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(rebuilt(s.split(0.0)), 0.0, 1e-15);
+    EXPECT_EQ(s.pastInput1, 0.0);
+}
+
+TEST(BandSplitter, ConstantInputSettlesWithTheOffsetsInTheBands)
+{
+    BandSplitter s;
+    s.reset(44100);
+    const double c = 0.25;
+    BandSplitter::Bands b{};
+    for (int i = 0; i < 20000; ++i)
+        b = s.split(c);
+    EXPECT_NEAR(b.low, c + epsilon / s.coefLow, 1e-14);
+    EXPECT_NEAR(b.mid, epsilon / s.coefHigh - epsilon / s.coefLow, 1e-14);
+    EXPECT_NEAR(b.high, -epsilon / s.coefHigh, 1e-14);
+    EXPECT_NEAR(rebuilt(b), c, 1e-15);
+}
+
+TEST(BandSplitter, SilenceSettlesAboveZeroSoNoStageGoesDenormal)
+{
+    BandSplitter s;
+    s.reset(44100);
+    for (int i = 0; i < 20000; ++i)
+        s.split(0.0);
+    EXPECT_NEAR(s.lowStage4, epsilon / s.coefLow, 1e-20);
+    EXPECT_NEAR(s.lowStage4, 9.6e-10, 0.05e-10);
+    EXPECT_TRUE(std::isnormal(s.highStage4));
+}
+
+TEST(BandSplitter, BandsSeparateByFrequency)
+{
+    auto bandPower = [](double hz) {
+        BandSplitter s;
+        s.reset(44100);
+        double low = 0, mid = 0, high = 0;
+        for (int i = 0; i < 44100; ++i)
+        {
+            const auto b = s.split(std::sin(2.0 * 3.141592653589793 * hz * i / 44100.0));
+            if (i > 4410)
+            {
+                low += b.low * b.low;
+                mid += b.mid * b.mid;
+                high += b.high * b.high;
+            }
+        }
+        return std::array<double, 3>{low, mid, high};
+    };
+    const auto bass = bandPower(100.0);
+    EXPECT_GT(bass[0], 10.0 * (bass[1] + bass[2]));
+    const auto treble = bandPower(12000.0);
+    EXPECT_GT(treble[2], 10.0 * (treble[0] + treble[1]));
+}
+} // namespace

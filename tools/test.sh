@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the release build with all suites, then the engine
+# suites again under AddressSanitizer with UndefinedBehaviorSanitizer and under
+# ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/install-deps.sh
+
+jobs=$(nproc)
+
+run_build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure
+}
+
+run_build build -DCMAKE_BUILD_TYPE=Release
+
+run_build build-asan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=ON -DPILK_BUILD_BENCHMARKS=OFF \
+    -DPILK_SANITIZE=address,undefined
+
+TSAN_OPTIONS="halt_on_error=1" run_build build-tsan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=ON \
+    -DPILK_BUILD_BENCHMARKS=OFF -DPILK_SANITIZE=thread
+
+echo "All tests passed."
