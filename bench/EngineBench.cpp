@@ -1,11 +1,15 @@
 // The engine's cost per stereo frame at 48 kHz in blocks of 512, with Lookahead on and off,
-// on a mix-like signal and on silence. The core_share counter is the part of one core that
-// one instance needs to keep up in real time at 48 kHz (1.0 = a whole core).
+// on a mix-like signal and on silence. After the usual table it prints each case as time per
+// stereo frame and as the share of one core that one instance needs in real time at 48 kHz.
 #include "PilkProcessor.h"
 #include "TestSignal.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -26,9 +30,12 @@ void processEngine(benchmark::State& state, bool lookahead, Input input)
     engine.setThreshold(0.4f);
     engine.resetRamps();
 
-    testsignal::Stereo source = input == Input::Music ? testsignal::makeMusicLike(rate, 10.0)
-                                                      : testsignal::Stereo{std::vector<float>(rate * 10, 0.0f),
-                                                                           std::vector<float>(rate * 10, 0.0f)};
+    // Made once: the benchmark library calls this function several times while it settles on
+    // an iteration count.
+    static const testsignal::Stereo music = testsignal::makeMusicLike(rate, 10.0);
+    static const testsignal::Stereo silence{std::vector<float>(rate * 10, 0.0f),
+                                            std::vector<float>(rate * 10, 0.0f)};
+    const testsignal::Stereo& source = input == Input::Music ? music : silence;
     const int total = static_cast<int>(source.left.size());
     std::vector<float> left(blockSize), right(blockSize);
 
@@ -46,15 +53,25 @@ void processEngine(benchmark::State& state, bool lookahead, Input input)
         position += blockSize;
         frames += blockSize;
     }
-    using benchmark::Counter;
-    state.counters["ns_per_frame"] = Counter(static_cast<double>(frames) * 1e-9, Counter::kIsRate | Counter::kInvert);
-    state.counters["core_share"] = Counter(static_cast<double>(frames) / rate, Counter::kIsRate | Counter::kInvert);
+    state.SetItemsProcessed(frames);
 }
 
-void BM_Process_LookaheadOn_Music(benchmark::State& s) { processEngine(s, true, Input::Music); }
-void BM_Process_LookaheadOff_Music(benchmark::State& s) { processEngine(s, false, Input::Music); }
-void BM_Process_LookaheadOn_Silence(benchmark::State& s) { processEngine(s, true, Input::Silence); }
-void BM_Process_LookaheadOff_Silence(benchmark::State& s) { processEngine(s, false, Input::Silence); }
+void BM_Process_LookaheadOn_Music(benchmark::State& s)
+{
+    processEngine(s, true, Input::Music);
+}
+void BM_Process_LookaheadOff_Music(benchmark::State& s)
+{
+    processEngine(s, false, Input::Music);
+}
+void BM_Process_LookaheadOn_Silence(benchmark::State& s)
+{
+    processEngine(s, true, Input::Silence);
+}
+void BM_Process_LookaheadOff_Silence(benchmark::State& s)
+{
+    processEngine(s, false, Input::Silence);
+}
 
 BENCHMARK(BM_Process_LookaheadOn_Music);
 BENCHMARK(BM_Process_LookaheadOff_Music);
@@ -62,4 +79,39 @@ BENCHMARK(BM_Process_LookaheadOn_Silence);
 BENCHMARK(BM_Process_LookaheadOff_Silence);
 } // namespace
 
-BENCHMARK_MAIN();
+class FrameReporter : public benchmark::ConsoleReporter
+{
+public:
+    FrameReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                summary.push_back({run.benchmark_name(), run.GetAdjustedCPUTime() / blockSize});
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n");
+        for (const auto& [name, ns] : summary)
+            std::printf("%-40s %7.1f ns per stereo frame, %5.2f%% of one core at %d Hz\n", name.c_str(), ns,
+                        ns * rate * 1e-9 * 100.0, rate);
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> summary;
+};
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    FrameReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

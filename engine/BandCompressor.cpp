@@ -9,15 +9,19 @@ constexpr double sqrt2 = 1.4142135623730951;
 constexpr double twoPi = 6.283185307179586;
 constexpr float largestFloat = 3.4028235e38f;
 
-// 10^(db / 20): the division in single precision, the power in double, the result rounded
-// back to single.
-float dbToGain(float db)
-{
-    return static_cast<float>(std::pow(10.0, static_cast<double>(db / 20.0f)));
-}
 } // namespace
 
-float GainComputerParams::computeGain(float x) const
+void GainComputerParams::deriveQuietBound() const
+{
+    // 0.05 dB below the knee's lower end: far more than the logarithm's rounding, so a
+    // magnitude under the bound can never pass the knee test. A NaN bound skips nothing.
+    const float kneeStartDb = thresholdDb - kneeDb * 0.5f;
+    bound = std::pow(10.0f, (kneeStartDb - 0.05f) / 20.0f);
+    boundThreshold = thresholdDb;
+    boundKnee = kneeDb;
+}
+
+float GainComputerParams::computeGainFromLevel(float x) const
 {
     if (x == 0.0f)
         return 0.0f;
@@ -54,8 +58,8 @@ void SidechainHighPass::setCutoff(int sampleRate, float hz)
     cutoff = std::min(600.0f, std::max(20.0f, hz));
 
     const float period = 1.0f / static_cast<float>(sampleRate);
-    const float k =
-        static_cast<float>(std::tan(static_cast<double>(period) * (static_cast<double>(cutoff) * twoPi) * 0.5));
+    const float k = static_cast<float>(
+        std::tan(static_cast<double>(period) * (static_cast<double>(cutoff) * twoPi) * 0.5));
     const float kSquared = k * k;
     const float e = static_cast<float>(sqrt2 * static_cast<double>(k) + 1.0 + static_cast<double>(kSquared));
 
@@ -87,6 +91,10 @@ void CompressorDetector::configure(int sr, float highPassHz, float ratio, float 
 
 void CompressorDetector::setRatio(float ratio)
 {
+    // While the automatic make-up is on it always equals the rule applied to the current
+    // ratio and threshold, so an unchanged value needs no recomputation.
+    if (sameBits(ratio, params.ratio))
+        return;
     params.ratio = ratio;
     if (autoMakeUp == 1)
         applyAutoMakeUp();
@@ -94,6 +102,8 @@ void CompressorDetector::setRatio(float ratio)
 
 void CompressorDetector::setThresholdDb(float thresholdDb)
 {
+    if (sameBits(thresholdDb, params.thresholdDb))
+        return;
     params.thresholdDb = thresholdDb;
     if (autoMakeUp == 1)
         applyAutoMakeUp();
@@ -113,25 +123,8 @@ void CompressorDetector::setAutoMakeUp(bool on)
 void CompressorDetector::applyAutoMakeUp()
 {
     const float slope = 1.0f / params.ratio - 1.0f;
-    makeUpDb = static_cast<float>(static_cast<double>(slope) * (static_cast<double>(params.thresholdDb) * 0.5));
-}
-
-void CompressorDetector::advance(float x)
-{
-    if (sidechainFilterEnabled == 1)
-        x = filter.process(x);
-
-    const float d = params.computeGain(x);
-    const float s = d * d;
-    const float k = s > ballistics.state ? ballistics.attackCoef : ballistics.releaseCoef;
-    ballistics.state = (1.0f - k) * ballistics.state + s * k;
-}
-
-float CompressorDetector::detect(float x)
-{
-    advance(x);
-    const float reduction = std::sqrt(ballistics.state);
-    return dbToGain(makeUpDb - reduction);
+    makeUpDb =
+        static_cast<float>(static_cast<double>(slope) * (static_cast<double>(params.thresholdDb) * 0.5));
 }
 
 int BandCompressor::delayInSamples(int sr, float seconds)
@@ -195,30 +188,4 @@ void BandCompressor::setReleaseTime(float seconds)
 {
     detector.ballistics.releaseTime = seconds;
     detector.ballistics.releaseCoef = timeCoefficient(seconds, detector.sampleRate);
-}
-
-// Its ratio is the largest float, so 1 / ratio - 1 is exactly -1: below the knee a channel
-// passes, above it the channel comes out at magnitude 1.
-float BandCompressor::limit(float x) const
-{
-    return x * dbToGain(limiter.computeGain(x));
-}
-
-void BandCompressor::processSample(float& left, float& right, float detectorLeft, float detectorRight)
-{
-    float l = lineLeft.processOne(left);
-    float r = lineRight.processOne(right);
-    const float e = detectorLine.processOne((std::fabs(detectorLeft) + std::fabs(detectorRight)) * 0.5f);
-    const float g = detector.detect(e);
-    l = l * g;
-    r = r * g;
-    left = limit(l);
-    right = limit(r);
-}
-
-void BandCompressor::advanceSample(float left, float right, float detectorLeft, float detectorRight)
-{
-    lineLeft.write(left);
-    lineRight.write(right);
-    detector.advance(detectorLine.processOne((std::fabs(detectorLeft) + std::fabs(detectorRight)) * 0.5f));
 }

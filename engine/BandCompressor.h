@@ -1,6 +1,21 @@
 #pragma once
 
 #include "DelayLine.h"
+#include "PowerOfTen.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// Bitwise equality: the cached results in this engine are reused only for exactly the inputs
+// they were computed from, so that reusing them cannot change a single output bit.
+inline bool sameBits(float a, float b)
+{
+    std::uint32_t ia, ib;
+    std::memcpy(&ia, &a, sizeof ia);
+    std::memcpy(&ib, &b, sizeof ib);
+    return ia == ib;
+}
 
 // Soft-knee gain computer: maps a level to a gain change in dB (0 or negative for a ratio
 // above 1). The compressor's detector and its output limiter each hold one.
@@ -10,7 +25,32 @@ struct GainComputerParams
     float thresholdDb = 0.0f;
     float kneeDb = 0.0f;
 
-    float computeGain(float x) const;
+    float computeGain(float x) const
+    {
+        // Most calls find the level below the knee, where the result is 0; the bound lets them
+        // say so without the logarithm.
+        if (std::fabs(x) < quietBound())
+            return 0.0f;
+        return computeGainFromLevel(x);
+    }
+
+private:
+    float computeGainFromLevel(float x) const;
+
+    // A magnitude below which the level lies surely under the knee. Derived again on the first
+    // call after threshold or knee changed, so the fields above may be written directly.
+    float quietBound() const
+    {
+        if (!sameBits(boundThreshold, thresholdDb) || !sameBits(boundKnee, kneeDb))
+            deriveQuietBound();
+        return bound;
+    }
+    void deriveQuietBound() const;
+
+    // NaN keys: the first call always derives.
+    mutable float boundThreshold = __builtin_nanf("");
+    mutable float boundKnee = __builtin_nanf("");
+    mutable float bound = 0.0f;
 };
 
 // Smoothing of the squared gain change, with separate attack and release coefficients.
@@ -67,6 +107,8 @@ struct CompressorDetector
                    float attackTime, float releaseTime);
 
     // Writes into the gain computer; while the automatic make-up is on it follows each write.
+    // Writing the value already there changes nothing, so the engine may hand its settings
+    // over at every sample.
     void setRatio(float ratio);
     void setThresholdDb(float thresholdDb);
 
@@ -74,11 +116,33 @@ struct CompressorDetector
     // threshold; off, the make-up is 0 dB.
     void setAutoMakeUp(bool on);
 
-    float detect(float x);
+    float detect(float x)
+    {
+        advance(x);
+        const float reduction = std::sqrt(ballistics.state);
+        return dbToGain(makeUpDb - reduction);
+    }
 
     // The first half of detect(): filter, gain computer and ballistics, for a step whose gain
     // is not needed but whose effect on the detector's state is.
-    void advance(float x);
+    void advance(float x)
+    {
+        if (sidechainFilterEnabled == 1)
+            x = filter.process(x);
+
+        const float d = params.computeGain(x);
+        const float s = d * d;
+        const float k = s > ballistics.state ? ballistics.attackCoef : ballistics.releaseCoef;
+        ballistics.state = (1.0f - k) * ballistics.state + s * k;
+    }
+
+    // 10^(db / 20): the division in single precision, the power in double, the result rounded
+    // back to single. A power of ten with an exponent of exactly 0 is exactly 1.
+    static float dbToGain(float db)
+    {
+        const float exponent = db / 20.0f;
+        return exponent == 0.0f ? 1.0f : powerOfTenAsFloat(exponent);
+    }
 
 private:
     void applyAutoMakeUp();
@@ -92,8 +156,7 @@ public:
     BandCompressor() = default;
 
     void configure(int sampleRate, float delayTime, float lookaheadTime, float highPassHz, float ratio,
-                   float thresholdDb, float kneeDb, float attackTime, float releaseTime,
-                   float limiterKneeDb);
+                   float thresholdDb, float kneeDb, float attackTime, float releaseTime, float limiterKneeDb);
 
     // Re-derives delays and coefficients for a new rate; the lines keep their contents.
     void setSampleRate(int sampleRate);
@@ -102,11 +165,27 @@ public:
     void setReleaseTime(float seconds);
 
     // One step: left and right are the signal pair in and the result out.
-    void processSample(float& left, float& right, float detectorLeft, float detectorRight);
+    void processSample(float& left, float& right, float detectorLeft, float detectorRight)
+    {
+        float l = lineLeft.processOne(left);
+        float r = lineRight.processOne(right);
+        const float e = detectorLine.processOne((std::fabs(detectorLeft) + std::fabs(detectorRight)) * 0.5f);
+        const float g = detector.detect(e);
+        l = l * g;
+        r = r * g;
+        left = limit(l);
+        right = limit(r);
+    }
 
     // A step whose results the caller throws away: the lines and the detector move on exactly
     // as in processSample, but neither the gain nor the limiter is evaluated.
-    void advanceSample(float left, float right, float detectorLeft, float detectorRight);
+    void advanceSample(float left, float right, float detectorLeft, float detectorRight)
+    {
+        lineLeft.write(left);
+        lineRight.write(right);
+        detector.advance(
+            detectorLine.processOne((std::fabs(detectorLeft) + std::fabs(detectorRight)) * 0.5f));
+    }
 
     // Delay sizing: ceil(sampleRate * seconds), the product in single precision, held to 0..9999.
     static int delayInSamples(int sampleRate, float seconds);
@@ -124,5 +203,11 @@ public:
     GainComputerParams limiter;
 
 private:
-    float limit(float x) const;
+    // Its ratio is the largest float, so 1 / ratio - 1 is exactly -1: below the knee a channel
+    // passes, above it the channel comes out at magnitude 1.
+    float limit(float x) const
+    {
+        const float change = limiter.computeGain(x);
+        return change == 0.0f ? x : x * CompressorDetector::dbToGain(change);
+    }
 };

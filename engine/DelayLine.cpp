@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-DelayLine::DelayLine() : buffer(new float[capacity]())
-{
-}
+DelayLine::DelayLine() : buffer(new float[capacity]()) {}
 
 void DelayLine::clearAndSetDelay(int d)
 {

@@ -12,8 +12,14 @@ class DenormalGuard
 {
 public:
 #if defined(__SSE__) || defined(_M_X64)
-    DenormalGuard() : saved(_mm_getcsr()) { _mm_setcsr(saved | 0x8040u); }
-    ~DenormalGuard() { _mm_setcsr(saved); }
+    DenormalGuard() : saved(_mm_getcsr())
+    {
+        _mm_setcsr(saved | 0x8040u);
+    }
+    ~DenormalGuard()
+    {
+        _mm_setcsr(saved);
+    }
 
 private:
     unsigned int saved;
@@ -24,7 +30,10 @@ private:
         const unsigned long withFlush = saved | (1ul << 24);
         asm volatile("msr fpcr, %0" : : "r"(withFlush));
     }
-    ~DenormalGuard() { asm volatile("msr fpcr, %0" : : "r"(saved)); }
+    ~DenormalGuard()
+    {
+        asm volatile("msr fpcr, %0" : : "r"(saved));
+    }
 
 private:
     unsigned long saved;

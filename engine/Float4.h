@@ -49,10 +49,22 @@ inline Float4 operator/(const Float4& a, const Float4& b)
 {
     return float4_detail::map2(a, b, [](float x, float y) { return x / y; });
 }
-inline Float4 operator+(float a, const Float4& b) { return Float4(a) + b; }
-inline Float4 operator-(float a, const Float4& b) { return Float4(a) - b; }
-inline Float4 operator*(float a, const Float4& b) { return Float4(a) * b; }
-inline Float4 operator/(float a, const Float4& b) { return Float4(a) / b; }
+inline Float4 operator+(float a, const Float4& b)
+{
+    return Float4(a) + b;
+}
+inline Float4 operator-(float a, const Float4& b)
+{
+    return Float4(a) - b;
+}
+inline Float4 operator*(float a, const Float4& b)
+{
+    return Float4(a) * b;
+}
+inline Float4 operator/(float a, const Float4& b)
+{
+    return Float4(a) / b;
+}
 
 // Sign bits cleared: exact, and a NaN stays a NaN.
 inline Float4 abs(const Float4& a)
@@ -95,8 +107,14 @@ Float4 float4Log(const Float4& x);
 // logarithm below divides by exactly the value the meters were specified against.
 extern const Float4 ln10Vector;
 
-inline Float4 float4Log10(const Float4& x) { return float4Log(x) / ln10Vector; }
-inline Float4 float4Decibels(const Float4& x) { return float4Log10(x) * Float4(20.0f); }
+inline Float4 float4Log10(const Float4& x)
+{
+    return float4Log(x) / ln10Vector;
+}
+inline Float4 float4Decibels(const Float4& x)
+{
+    return float4Log10(x) * Float4(20.0f);
+}
 
 // The Cephes single-precision exponential, lane by lane, its argument limited to +-88.37626.
 Float4 float4Exp(const Float4& x);

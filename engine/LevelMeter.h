@@ -3,6 +3,7 @@
 #include "Float4.h"
 
 #include <atomic>
+#include <cmath>
 
 // Peak meter of one stereo point of the signal path. The audio thread feeds it every sample
 // and hands its peaks over at the end of every block; the editor's timer takes them on the
@@ -26,11 +27,14 @@ public:
     // Back to the floor, with a snapshot requested. Not called while a block is processed.
     void reset();
 
-    // Audio thread: a NaN lane fails the comparison and leaves its peak as it was.
-    void feed(const Float4& v)
+    // Audio thread: one sample of the left and right channel into lanes 0 and 1. Lanes 2 and 3
+    // would be fed 0, which never raises a peak that is at least the floor, so they are left
+    // out; building a four-lane value from two scalars at every sample costs more than the
+    // comparison. A NaN fails the comparison and leaves its lane's peak as it was.
+    void feed(float left, float right)
     {
-        const Float4 magnitude = abs(v);
-        peak = selectIfGreaterOrEqual(magnitude, peak, magnitude, peak);
+        raise(peak.lane[0], left);
+        raise(peak.lane[1], right);
     }
 
     // Audio thread, end of block: hands the block's peaks over and asks for a snapshot.
@@ -41,8 +45,15 @@ public:
     Float4 takeSnapshot();
 
 private:
-    Float4 peak{floor};                 // audio thread only: since the last hand-over
-    std::atomic<float> handedOver[4];   // peaks waiting for the read-out
-    std::atomic<float> snapshot[4];     // what the last read-out took
+    static void raise(float& lanePeak, float v)
+    {
+        const float magnitude = std::fabs(v);
+        if (lanePeak <= magnitude)
+            lanePeak = magnitude;
+    }
+
+    Float4 peak{floor};               // audio thread only: since the last hand-over
+    std::atomic<float> handedOver[4]; // peaks waiting for the read-out
+    std::atomic<float> snapshot[4];   // what the last read-out took
     std::atomic<bool> snapshotRequest{true};
 };

@@ -3,6 +3,7 @@
 #include "DenormalGuard.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -78,8 +79,9 @@ void PilkProcessor::configureCompressors()
     const float ratioAtConfigure = 0.73f * 19.0f + 1.0f;
     const float thresholdAtConfigure = 0.59f * 48.0f - 48.0f;
 
-    lookaheadCompressor.configure(sr, lookaheadSeconds, lookaheadSeconds, sidechainHighPassHz, ratioAtConfigure,
-                                  thresholdAtConfigure, kneeDb, attackTime, releaseTime, limiterKneeDb);
+    lookaheadCompressor.configure(sr, lookaheadSeconds, lookaheadSeconds, sidechainHighPassHz,
+                                  ratioAtConfigure, thresholdAtConfigure, kneeDb, attackTime, releaseTime,
+                                  limiterKneeDb);
     directCompressor.configure(sr, 0.0f, 0.0f, sidechainHighPassHz, ratioAtConfigure, thresholdAtConfigure,
                                kneeDb, attackTime, releaseTime, limiterKneeDb);
     evenOutSignalDelay(lookaheadCompressor);
@@ -128,10 +130,14 @@ void PilkProcessor::selectCompressorSet()
     updateBandSettings();
 }
 
-void PilkProcessor::updateBandSettings()
+void PilkProcessor::writeBandSettings()
 {
-    const float b = ratioFactor(ratio);
     const float c = 1.0f - inverseThreshold.current;
+    settingsWrittenTo = activeCompressor;
+    settingsThreshold = c;
+    settingsRatio = ratio;
+
+    const float b = ratioFactor(ratio);
     const float thresholdDb = ((c * 0.86f - 0.17f) + 0.17f) * 48.0f - 48.0f;
     const float compressorRatio = ((0.82f - c * 0.68f) * b) * 19.0f + 1.0f;
 
@@ -185,6 +191,8 @@ void PilkProcessor::process(const float* inL, const float* inR, float* outL, flo
     const bool withLookahead = activeCompressor == &lookaheadCompressor;
     // Never the case after construction; a disabled compressor is not stepped at all.
     const bool compressorRuns = activeCompressor->disabled == 0;
+    float ceilingGain = std::numeric_limits<float>::quiet_NaN(); // never sameBits with a ramp value
+    float directCeiling = 1.0f;
     const double mid09 = 0.9f;
     const double high12 = 1.2f;
 
@@ -203,8 +211,12 @@ void PilkProcessor::process(const float* inL, const float* inR, float* outL, flo
 
         // Without lookahead the limiter cannot catch every peak, so the clip follows the
         // output gain down.
-        const float ceiling =
-            withLookahead ? 1.0f : std::sin(static_cast<float>(static_cast<double>(gOut) * pi * 0.5));
+        if (!withLookahead && !sameBits(gOut, ceilingGain))
+        {
+            ceilingGain = gOut;
+            directCeiling = std::sin(static_cast<float>(static_cast<double>(gOut) * pi * 0.5));
+        }
+        const float ceiling = withLookahead ? 1.0f : directCeiling;
 
         const float xL = finiteOrSilence(inL[i]);
         const float xR = stereo ? finiteOrSilence(inR[i]) : 0.0f;
@@ -228,7 +240,7 @@ void PilkProcessor::process(const float* inL, const float* inR, float* outL, flo
         if (stereo)
             inputEntry = inputEntry * 0.707f;
         inputHistory.write(historyIndex, inputEntry);
-        inputMeter.feed(Float4(aL, aR, 0.0f, 0.0f));
+        inputMeter.feed(aL, aR);
 
         if (lookaheadOn)
         {
@@ -236,16 +248,18 @@ void PilkProcessor::process(const float* inL, const float* inR, float* outL, flo
             dryR = dryDelayRight.processOne(dryR);
         }
 
+        // The first step only moves the compressor's lines and detector on; its results are
+        // not used.
         if (compressorRuns)
         {
-            float lowL = static_cast<float>(left.low);
-            float lowR = static_cast<float>(right.low);
-            activeCompressor->processSample(lowL, lowR, static_cast<float>(left.low),
-                                            static_cast<float>(right.low));
+            const float lowL = static_cast<float>(left.low);
+            const float lowR = static_cast<float>(right.low);
+            activeCompressor->advanceSample(lowL, lowR, lowL, lowR);
         }
 
         const double dEl = el, dEm = em, dEh = eh;
-        float sumL = static_cast<float>((left.low * dEl + (left.mid * mid09) * dEm) + (left.high * high12) * dEh);
+        float sumL =
+            static_cast<float>((left.low * dEl + (left.mid * mid09) * dEm) + (left.high * high12) * dEh);
         float sumR =
             static_cast<float>((right.low * dEl + (right.mid * mid09) * dEm) + (right.high * high12) * dEh);
 
@@ -295,7 +309,7 @@ void PilkProcessor::process(const float* inL, const float* inR, float* outL, flo
 
         const float yL = (1.0f - x) * dryL + wL * x;
         const float yR = (1.0f - x) * dryR + wR * x;
-        outputMeter.feed(Float4(yL, yR, 0.0f, 0.0f));
+        outputMeter.feed(yL, yR);
 
         outL[i] = yL;
         if (outR != nullptr)

@@ -43,8 +43,15 @@ public:
     void setMakeUpGain(float x) { makeUpGain.setTarget(x); }
 
     // Recomputes the compressor's threshold and ratio from the smoothed Threshold and the
-    // Ratio switch.
-    void updateBandSettings();
+    // Ratio switch. The law runs at every sample, but its inputs move only while the
+    // Threshold ramp runs or a switch changes; the same inputs would write the same values
+    // again, and nothing else writes the detector's ratio and threshold.
+    void updateBandSettings()
+    {
+        if (activeCompressor != settingsWrittenTo ||
+            !sameBits(1.0f - inverseThreshold.current, settingsThreshold) || !sameBits(ratio, settingsRatio))
+            writeBandSettings();
+    }
 
     // True when the rate moved by more than 1 Hz and the engine re-derived its state.
     bool setSampleRate(float sampleRate);
@@ -101,6 +108,13 @@ public:
     BandCompressor lookaheadCompressor;
 
 private:
+    void writeBandSettings();
+
+    // The inputs updateBandSettings last wrote from, and the compressor it wrote to.
+    const BandCompressor* settingsWrittenTo = nullptr;
+    float settingsThreshold = 0.0f;
+    float settingsRatio = 0.0f;
+
     void selectCompressorSet();
     void configureCompressors();
     void evenOutSignalDelay(BandCompressor& compressor);

@@ -8,6 +8,15 @@
 
 namespace
 {
+GainComputerParams gainComputer(float ratio, float thresholdDb, float kneeDb)
+{
+    GainComputerParams p;
+    p.ratio = ratio;
+    p.thresholdDb = thresholdDb;
+    p.kneeDb = kneeDb;
+    return p;
+}
+
 struct SizingCase
 {
     int sampleRate;
@@ -38,20 +47,17 @@ TEST_P(DelaySizing, GivesTheSignalAndDetectorDelays)
     EXPECT_EQ(comp.detectorLine.getDelay(), c.d1 - c.d2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DelaySizing,
-                         ::testing::Values(SizingCase{44100, 0.02f, 0.02f, 882, 882},
-                                           SizingCase{48000, 0.02f, 0.02f, 960, 960},
-                                           SizingCase{96000, 0.02f, 0.02f, 1920, 1920},
-                                           SizingCase{44110, 0.02f, 0.02f, 883, 883},
-                                           SizingCase{500000, 0.02f, 0.02f, 9999, 9999},
-                                           SizingCase{44100, 0.0f, 0.0f, 0, 0},
-                                           SizingCase{44100, 0.02f, 0.01f, 882, 441},
-                                           SizingCase{44100, 0.01f, 0.02f, 441, 441},
-                                           SizingCase{44100, -0.5f, -0.5f, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DelaySizing,
+    ::testing::Values(SizingCase{44100, 0.02f, 0.02f, 882, 882}, SizingCase{48000, 0.02f, 0.02f, 960, 960},
+                      SizingCase{96000, 0.02f, 0.02f, 1920, 1920}, SizingCase{44110, 0.02f, 0.02f, 883, 883},
+                      SizingCase{500000, 0.02f, 0.02f, 9999, 9999}, SizingCase{44100, 0.0f, 0.0f, 0, 0},
+                      SizingCase{44100, 0.02f, 0.01f, 882, 441}, SizingCase{44100, 0.01f, 0.02f, 441, 441},
+                      SizingCase{44100, -0.5f, -0.5f, 0, 0}));
 
 TEST(GainComputer, ZeroInputAndTheSidesOfTheKnee)
 {
-    const GainComputerParams p{4.0f, -20.0f, 8.4f};
+    const GainComputerParams p = gainComputer(4.0f, -20.0f, 8.4f);
     EXPECT_EQ(p.computeGain(0.0f), 0.0f);
     EXPECT_EQ(p.computeGain(std::pow(10.0f, -30.0f / 20.0f)), 0.0f);
     EXPECT_NEAR(p.computeGain(std::pow(10.0f, -10.0f / 20.0f)), -7.5f, 1e-4f);
@@ -60,7 +66,7 @@ TEST(GainComputer, ZeroInputAndTheSidesOfTheKnee)
 
 TEST(GainComputer, KneeIsContinuousAtBothEnds)
 {
-    const GainComputerParams p{4.0f, -20.0f, 8.4f};
+    const GainComputerParams p = gainComputer(4.0f, -20.0f, 8.4f);
     const float slope = 1.0f / 4.0f - 1.0f;
     // Half-way into the knee the quadratic gives (W/2)^2 * slope / (2W) = W * slope / 8.
     EXPECT_NEAR(p.computeGain(std::pow(10.0f, -20.0f / 20.0f)), 8.4f * slope / 8.0f, 1e-4f);
@@ -152,13 +158,15 @@ TEST(SidechainHighPass, ClampsTheCutoffAndMatchesTheButterworthCoefficients)
 
 TEST(SidechainHighPass, CutsDirectCurrentAndPassesTheMids)
 {
-    auto settledGain = [](double hz) {
+    auto settledGain = [](double hz)
+    {
         SidechainHighPass f;
         f.setCutoff(44100, 34.4f);
         float peak = 0.0f;
         for (int i = 0; i < 44100; ++i)
         {
-            const float y = f.process(static_cast<float>(std::cos(2.0 * 3.141592653589793 * hz * i / 44100.0)));
+            const float y =
+                f.process(static_cast<float>(std::cos(2.0 * 3.141592653589793 * hz * i / 44100.0)));
             if (i > 22050)
                 peak = std::max(peak, std::fabs(y));
         }

@@ -95,7 +95,8 @@ TEST(BandSplitter, SilenceSettlesAboveZeroSoNoStageGoesDenormal)
 
 TEST(BandSplitter, BandsSeparateByFrequency)
 {
-    auto bandPower = [](double hz) {
+    auto bandPower = [](double hz)
+    {
         BandSplitter s;
         s.reset(44100);
         double low = 0, mid = 0, high = 0;

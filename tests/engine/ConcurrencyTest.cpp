@@ -26,26 +26,29 @@ TEST(EngineConcurrency, MeterReadOutsAndHistoryDecayRunBesideProcessing)
     constexpr int blockSize = 64;
     std::atomic<bool> done{false};
 
-    std::thread audio([&] {
-        std::vector<float> left(blockSize), right(blockSize);
-        for (int b = 0; b < blocks; ++b)
+    std::thread audio(
+        [&]
         {
-            std::fill(left.begin(), left.end(), 0.0f);
-            std::fill(right.begin(), right.end(), 0.0f);
-            // One loud sample in block 1000, far above everything else.
-            if (b == 1000)
-                left[20] = 0.9f;
-            else
-                left[20] = 0.01f;
-            applyParams(e, p);
-            e.process(left.data(), right.data(), left.data(), right.data(), blockSize);
-        }
-        done.store(true);
-    });
+            std::vector<float> left(blockSize), right(blockSize);
+            for (int b = 0; b < blocks; ++b)
+            {
+                std::fill(left.begin(), left.end(), 0.0f);
+                std::fill(right.begin(), right.end(), 0.0f);
+                // One loud sample in block 1000, far above everything else.
+                if (b == 1000)
+                    left[20] = 0.9f;
+                else
+                    left[20] = 0.01f;
+                applyParams(e, p);
+                e.process(left.data(), right.data(), left.data(), right.data(), blockSize);
+            }
+            done.store(true);
+        });
 
     float loudest = -200.0f;
     int readOuts = 0;
-    auto readOnce = [&] {
+    auto readOnce = [&]
+    {
         const Float4 m = e.readMeters();
         loudest = std::max(loudest, m[0]);
         float sum = 0.0f;

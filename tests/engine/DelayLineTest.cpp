@@ -40,8 +40,8 @@ TEST_P(DelayLineDelays, ReturnsTheSampleWrittenThatManyCallsBefore)
 
 INSTANTIATE_TEST_SUITE_P(Table, DelayLineDelays,
                          ::testing::Values(DelayCase{0, 0}, DelayCase{1, 1}, DelayCase{882, 882},
-                                           DelayCase{9999, 9999}, DelayCase{10000, 9999}, DelayCase{20000, 9999},
-                                           DelayCase{-5, 0}));
+                                           DelayCase{9999, 9999}, DelayCase{10000, 9999},
+                                           DelayCase{20000, 9999}, DelayCase{-5, 0}));
 
 TEST(DelayLine, ReturnsZerosAfterClearUntilTheFirstRealSampleArrives)
 {

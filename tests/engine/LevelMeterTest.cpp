@@ -88,8 +88,8 @@ TEST_F(Meters, DelayOnlyPathLeavesTheMetersAlone)
 TEST_F(Meters, NaNFedToAMeterLeavesItsPeak)
 {
     LevelMeter meter;
-    meter.feed(Float4(0.5f, 0.25f, 0.0f, 0.0f));
-    meter.feed(Float4(std::numeric_limits<float>::quiet_NaN(), 0.125f, 0.0f, 0.0f));
+    meter.feed(0.5f, -0.25f);
+    meter.feed(std::numeric_limits<float>::quiet_NaN(), 0.125f);
     meter.endBlock();
     const Float4 s = meter.takeSnapshot();
     EXPECT_EQ(s[0], 0.5f);

@@ -1,5 +1,5 @@
-#include "EngineDriver.h"
 #include "PilkProcessor.h"
+#include "EngineDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SwitchFactors,
                                            // The float nearest 0.66 lies just above it.
                                            FactorCase{0.66f, 2.4f, 3.0f},
                                            FactorCase{std::nextafter(0.66f, 0.0f), 1.0f, 1.0f},
-                                           FactorCase{2.0f / 3.0f, 2.4f, 3.0f}, FactorCase{1.0f, 2.4f, 3.0f}));
+                                           FactorCase{2.0f / 3.0f, 2.4f, 3.0f},
+                                           FactorCase{1.0f, 2.4f, 3.0f}));
 
 struct LawCase
 {
@@ -128,12 +129,11 @@ TEST_P(ThresholdLaw, MovesThresholdAndRatioTogether)
     EXPECT_NEAR(p.ratio, GetParam().ratio, 0.005f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ThresholdLaw,
-                         ::testing::Values(LawCase{0.0f, 0.0f, -48.0f, 4.116f}, LawCase{0.0f, 0.5f, -48.0f, 16.58f},
-                                           LawCase{0.0f, 1.0f, -48.0f, 47.74f},
-                                           LawCase{1.0f, 0.0f, -6.720001f, 1.532f},
-                                           LawCase{1.0f, 0.5f, -6.720001f, 3.66f},
-                                           LawCase{1.0f, 1.0f, -6.720001f, 8.98f}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ThresholdLaw,
+    ::testing::Values(LawCase{0.0f, 0.0f, -48.0f, 4.116f}, LawCase{0.0f, 0.5f, -48.0f, 16.58f},
+                      LawCase{0.0f, 1.0f, -48.0f, 47.74f}, LawCase{1.0f, 0.0f, -6.720001f, 1.532f},
+                      LawCase{1.0f, 0.5f, -6.720001f, 3.66f}, LawCase{1.0f, 1.0f, -6.720001f, 8.98f}));
 
 TEST(ThresholdLaw, ReadsTheRampsAccumulatedValueNotItsTarget)
 {
@@ -166,7 +166,8 @@ TEST(Lookahead, EveryChangeClearsTheDryLinesAndPicksTheCompressor)
     PilkProcessor e(44100.0f);
     std::vector<float> loud(1000, 0.5f);
     auto fillDryLines = [&] { e.processDelayOnly(loud.data(), loud.data(), loud.data(), loud.data(), 1000); };
-    auto dryLinesEmpty = [&] {
+    auto dryLinesEmpty = [&]
+    {
         // The next 441 samples out of a cleared line are zeros.
         std::vector<float> probe(441, 0.25f), right(441, 0.25f);
         e.processDelayOnly(probe.data(), right.data(), probe.data(), right.data(), 441);
@@ -208,11 +209,13 @@ TEST(SampleRate, ChangesOfOneHertzOrLessAreIgnored)
     EXPECT_EQ(e.sampleRate, 44101.5f);
     EXPECT_EQ(e.lookaheadCompressor.sampleRate, 44101);
     EXPECT_EQ(e.lookaheadCompressor.delaySamples, 883);
-    EXPECT_EQ(e.splitterLeft.coefLow, [] {
-        BandSplitter s;
-        s.reset(44101);
-        return s.coefLow;
-    }());
+    EXPECT_EQ(e.splitterLeft.coefLow,
+              []
+              {
+                  BandSplitter s;
+                  s.reset(44101);
+                  return s.coefLow;
+              }());
 }
 
 TEST(SampleRate, RederivesDelaysAndCoefficients)

@@ -53,14 +53,14 @@ TEST_P(WetDryAlignment, WetAndDryImpulsesArriveTogether)
     EXPECT_EQ(impulsePosition(c.rate, dry), c.delay) << "dry path";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, WetDryAlignment,
-                         ::testing::Values(AlignmentCase{44100.0f, true, 444}, AlignmentCase{48000.0f, true, 483},
-                                           AlignmentCase{96000.0f, true, 963},
-                                           AlignmentCase{192000.0f, true, 1923},
-                                           // ceil(44110 * 0.02) = 883 is odd: the wet path still
-                                           // carries the recombined signal, on the dry path's time.
-                                           AlignmentCase{44110.0f, true, 444}, AlignmentCase{44100.0f, false, 3},
-                                           AlignmentCase{48000.0f, false, 3}, AlignmentCase{96000.0f, false, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Rates, WetDryAlignment,
+    ::testing::Values(AlignmentCase{44100.0f, true, 444}, AlignmentCase{48000.0f, true, 483},
+                      AlignmentCase{96000.0f, true, 963}, AlignmentCase{192000.0f, true, 1923},
+                      // ceil(44110 * 0.02) = 883 is odd: the wet path still
+                      // carries the recombined signal, on the dry path's time.
+                      AlignmentCase{44110.0f, true, 444}, AlignmentCase{44100.0f, false, 3},
+                      AlignmentCase{48000.0f, false, 3}, AlignmentCase{96000.0f, false, 3}));
 
 TEST(SignalPath, MixZeroOrBypassGivesTheDelayedInputWithoutGainOrTone)
 {
@@ -109,7 +109,8 @@ TEST(SignalPath, EqualToneGainsDoNotGiveAFlatResponse)
 {
     // EQ gains 1.0 weigh the bands 1, 0.9 and 1.2: a 12 kHz tone comes out 1.2 times louder,
     // a 100 Hz tone unchanged. Lookahead off and the compressor far from working.
-    auto outputLevel = [](double hz) {
+    auto outputLevel = [](double hz)
+    {
         Params p = defaultParams();
         p[Lookahead] = 0.0f;
         p[Maximize] = 0.0f;
@@ -264,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MaximizeStage,
 TEST(SignalPath, MaximizeDrivesTheCompressorInput)
 {
     // At Threshold 0 the recombined signal enters the compressor 2.6 times louder.
-    auto inputToCompressor = [](float maximize) {
+    auto inputToCompressor = [](float maximize)
+    {
         Params p = defaultParams();
         p[Lookahead] = 0.0f;
         p[Threshold] = 0.0f;
