@@ -5,6 +5,9 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
+    juce-modules-source fst-dev libsndfile1-dev
+    xvfb x11-utils xdotool imagemagick
+    valgrind
 )
 
 missing=()
