@@ -49,7 +49,6 @@ int PilkProcessor::dryDelayFor(float rate)
 PilkProcessor::PilkProcessor(float rate) : sampleRate(rate)
 {
     makeUpGain.restOn(0.0f);
-    historyIndex = 0;
 
     dryDelayLeft.clearAndSetDelay(dryDelayFor(rate));
     dryDelayRight.clearAndSetDelay(dryDelayFor(rate));

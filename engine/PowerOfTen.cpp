@@ -1,18 +1,7 @@
 #include "PowerOfTen.h"
 
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-
-namespace
+namespace power_of_ten_detail
 {
-constexpr int tableBits = 7;
-constexpr int tableSize = 1 << tableBits;
-constexpr double log2Of10 = 3.321928094887362;
-constexpr double ln2 = 0.6931471805599453;
-
-// 2^(j / 128) for j = 0..127, each within one double ulp.
 const std::array<double, tableSize> twoToTheJOverTableSize = []
 {
     std::array<double, tableSize> t{};
@@ -21,44 +10,8 @@ const std::array<double, tableSize> twoToTheJOverTableSize = []
     return t;
 }();
 
-// Rounding a double to float looks at the 29 mantissa bits a float does not keep: exactly
-// half-way (2^28) is the tie. The approximation below is within 2^-47 of the exact value, that
-// is within 64 units of the double's last place, and the library's pow within one; 2048 units
-// from the tie leave both on the same side of it many times over.
-constexpr std::uint64_t droppedBitsMask = (std::uint64_t{1} << 29) - 1;
-constexpr std::int64_t halfWay = std::int64_t{1} << 28;
-constexpr std::int64_t guardUnits = 2048;
-} // namespace
-
-float powerOfTenAsFloat(float y)
+float libraryPowerOfTen(float y)
 {
-    // Results from 1e-8 to 1e8: normal floats, far from overflow and underflow.
-    if (!(std::fabs(y) <= 8.0f))
-        return static_cast<float>(std::pow(10.0, static_cast<double>(y)));
-
-    // 10^y = 2^t with t = y log2(10). The product's rounding error is at most |t| 2^-53
-    // (|t| < 27), under 2^-48 relative in the result.
-    const double t = static_cast<double>(y) * log2Of10;
-    // Rounded to a whole number by the 1.5 * 2^52 shift, which leaves only integers in the
-    // mantissa; exact at these magnitudes.
-    constexpr double shift = 6755399441055744.0;
-    const double scaled = (t * tableSize + shift) - shift;
-    const int k = static_cast<int>(scaled);
-    const double x = (t - scaled / tableSize) * ln2; // |x| <= ln2 / 256
-    // e^x to degree 4: the remainder is below (ln2 / 256)^5 / 120, about 2^-49.
-    const double x2 = x * x;
-    const double p = (1.0 + x) + x2 * ((0.5 + x * (1.0 / 6.0)) + x2 * (1.0 / 24.0));
-    const int j = k & (tableSize - 1);
-    const int e = (k - j) / tableSize; // |e| <= 27
-    const std::uint64_t scaleBits = static_cast<std::uint64_t>(e + 1023) << 52;
-    double scale;
-    std::memcpy(&scale, &scaleBits, sizeof scale);
-    const double approx = (twoToTheJOverTableSize[j] * p) * scale;
-
-    std::uint64_t approxBits;
-    std::memcpy(&approxBits, &approx, sizeof approxBits);
-    const std::int64_t fromTie = static_cast<std::int64_t>(approxBits & droppedBitsMask) - halfWay;
-    if (fromTie > guardUnits || fromTie < -guardUnits)
-        return static_cast<float>(approx);
     return static_cast<float>(std::pow(10.0, static_cast<double>(y)));
 }
+} // namespace power_of_ten_detail
