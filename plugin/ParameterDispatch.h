@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ParameterList.h"
+
+#include <array>
+
+class PilkProcessor;
+
+// Turns the fifteen normalised parameter values into engine settings: ramp targets through
+// the engine's setters and the switch fields written directly. The plug-in hands every value
+// over before every block. Plain C++, so that tools can drive an engine exactly as the plug-in
+// does.
+//
+// A NaN or an infinity never reaches the engine, where it would latch into a ramp for good: in
+// its place the engine gets the last finite value of that parameter (at first its default).
+// Belongs to the audio thread, like the engine's setters.
+class ParameterDispatch
+{
+public:
+    // Hands value over for parameter index and returns what was handed over; an index outside
+    // the list does nothing and returns value unchanged.
+    float apply(PilkProcessor& engine, int index, float value);
+
+    // The defaults of every parameter but Attack and Release (the engine starts with theirs),
+    // in list order, as a freshly built engine gets them.
+    void applyDefaults(PilkProcessor& engine);
+
+    // The delay of the lookahead path in whole samples: one hundredth of the rate, formed in
+    // single precision and truncated.
+    static int lookaheadLatency(float sampleRate);
+
+    // The rate the engine runs at for a host rate: never below 44100 Hz.
+    static float engineRate(double hostRate);
+
+private:
+    std::array<float, pilkparams::count> lastFinite = []
+    {
+        std::array<float, pilkparams::count> d{};
+        for (int i = 0; i < pilkparams::count; ++i)
+            d[i] = pilkparams::list[i].defaultValue;
+        return d;
+    }();
+};

@@ -1,0 +1,228 @@
+#include "PilkatorAudioProcessor.h"
+
+#include <cmath>
+#include <cstring>
+
+PilkatorAudioProcessor::PilkatorAudioProcessor(const juce::File& applicationDataFolder)
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      // The host's rate is 0 before the first prepareToPlay, so the engine starts at 44100 Hz.
+      sampleRate(ParameterDispatch::engineRate(getSampleRate())),
+      engine(std::make_unique<PilkProcessor>(sampleRate))
+{
+    juce::ignoreUnused(applicationDataFolder);
+
+    // The engine starts from the parameter defaults; no latency is reported before
+    // prepareToPlay.
+    dispatch.applyDefaults(*engine);
+
+    for (int i = 0; i < pilkparams::count; ++i)
+    {
+        const auto& spec = pilkparams::list[static_cast<std::size_t>(i)];
+        auto parameter = std::make_unique<juce::AudioParameterFloat>(
+            juce::ParameterID{spec.name, 1}, spec.name, juce::NormalisableRange<float>(0.0f, 1.0f),
+            spec.defaultValue);
+        parameters[static_cast<std::size_t>(i)] = parameter.get();
+        addParameter(parameter.release());
+    }
+}
+
+PilkatorAudioProcessor::~PilkatorAudioProcessor() = default;
+
+const juce::String PilkatorAudioProcessor::getName() const
+{
+    return "Pilkator";
+}
+
+void PilkatorAudioProcessor::prepareToPlay(double rate, int)
+{
+    sampleRate = ParameterDispatch::engineRate(rate);
+    const bool changed = engine->setSampleRate(sampleRate);
+
+    // A new rate moves the lookahead delay; with Lookahead off the blocks keep reporting none.
+    if (changed && engine->lookahead >= 0.5f)
+    {
+        reportLookaheadLatency(!engine->bypass);
+        latencyInitialised = true;
+    }
+
+    // The first call always reports the lookahead delay; the first block corrects it when
+    // Lookahead or Bypass say otherwise.
+    if (!latencyInitialised)
+    {
+        reportLookaheadLatency(true);
+        latencyInitialised = true;
+    }
+
+    engine->resetRamps();
+}
+
+void PilkatorAudioProcessor::releaseResources() {}
+
+void PilkatorAudioProcessor::applyParameter(int index, float value)
+{
+    if (index < 0 || index >= pilkparams::count)
+        return;
+
+    const float x = dispatch.apply(*engine, index, value);
+
+    // Lookahead runs before Bypass in every block, so it sees the Bypass of the block before:
+    // leaving Bypass brings the lookahead delay back one block later.
+    if (index == pilkparams::lookahead)
+        reportLookaheadLatency(x >= 0.5f && !engine->bypass);
+    else if (index == pilkparams::bypass && x >= 0.5f)
+        setLatencySamples(0);
+}
+
+void PilkatorAudioProcessor::reportLookaheadLatency(bool on)
+{
+    setLatencySamples(on ? ParameterDispatch::lookaheadLatency(sampleRate) : 0);
+}
+
+void PilkatorAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    runBlock(buffer, false);
+}
+
+void PilkatorAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // The host's bypass keeps the parameters moving and the latency as it was; only the delay
+    // of the lookahead path stays, so the host's delay compensation still lines up.
+    runBlock(buffer, true);
+}
+
+void PilkatorAudioProcessor::runBlock(juce::AudioBuffer<float>& buffer, bool delayOnly)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int numInputs = getTotalNumInputChannels();
+    const int numOutputs = juce::jmin(getTotalNumOutputChannels(), buffer.getNumChannels());
+    for (int channel = numInputs; channel < numOutputs; ++channel)
+        buffer.clear(channel, 0, numSamples);
+
+    for (int i = 0; i < pilkparams::count; ++i)
+        applyParameter(i, parameters[static_cast<std::size_t>(i)]->get());
+
+    if (buffer.getNumChannels() < 1 || numInputs < 1)
+        return;
+
+    float* left = buffer.getWritePointer(0);
+    float* right = numInputs > 1 && buffer.getNumChannels() > 1 ? buffer.getWritePointer(1) : nullptr;
+    if (delayOnly)
+        engine->processDelayOnly(left, right, left, right, numSamples);
+    else
+        engine->process(left, right, left, right, numSamples);
+}
+
+double PilkatorAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool PilkatorAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool PilkatorAudioProcessor::producesMidi() const
+{
+    return false;
+}
+
+juce::AudioProcessorEditor* PilkatorAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor(*this);
+}
+
+bool PilkatorAudioProcessor::hasEditor() const
+{
+    return true;
+}
+
+int PilkatorAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int PilkatorAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void PilkatorAudioProcessor::setCurrentProgram(int) {}
+
+const juce::String PilkatorAudioProcessor::getProgramName(int)
+{
+    return {};
+}
+
+void PilkatorAudioProcessor::changeProgramName(int, const juce::String&) {}
+
+void PilkatorAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    getStateData(destData, false);
+}
+
+void PilkatorAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    setStateData(data, sizeInBytes, false);
+}
+
+bool PilkatorAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto& input = layouts.getMainInputChannelSet();
+    const auto& output = layouts.getMainOutputChannelSet();
+    return input == output && (input.size() == 1 || input.size() == 2);
+}
+
+void PilkatorAudioProcessor::getStateData(juce::MemoryBlock& dest, bool forPreset)
+{
+    juce::ignoreUnused(forPreset);
+    juce::MemoryOutputStream out(dest, true);
+    for (auto* parameter : parameters)
+        out.writeFloat(parameter->get());
+}
+
+void PilkatorAudioProcessor::setStateData(const void* data, int size, bool fromPreset)
+{
+    juce::MemoryInputStream in(data, data != nullptr && size > 0 ? static_cast<std::size_t>(size) : 0u,
+                               false);
+
+    int index = 0;
+    for (; index < pilkparams::count && !in.isExhausted(); ++index)
+    {
+        // A short last value reads as 0.
+        const juce::int32 bits = in.readInt();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+
+        // A NaN or infinity (a damaged chunk or file) is skipped: the parameter keeps its value.
+        if (std::isfinite(value))
+            parameters[static_cast<std::size_t>(index)]->setValueNotifyingHost(value);
+    }
+
+    // Host data that ends before the fifteenth value sets Mix to Brickwall to their defaults,
+    // whichever value was the first one missing.
+    if (!fromPreset && index < pilkparams::count)
+        for (int i = pilkparams::mix; i < pilkparams::count; ++i)
+            parameters[static_cast<std::size_t>(i)]->setValueNotifyingHost(
+                pilkparams::list[static_cast<std::size_t>(i)].defaultValue);
+
+    if (getActiveEditor() != nullptr)
+        sendChangeMessage();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    // The host must never see an exception: a failed allocation means no plug-in.
+    try
+    {
+        return new PilkatorAudioProcessor();
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ParameterDispatch.h"
+#include "ParameterList.h"
+#include "PilkProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <memory>
+
+// The plug-in as the host sees it: the "Input" and "Output" buses, the fifteen parameters, the
+// reported latency and the state block. It owns the compressor engine and pushes every
+// parameter value into it at the start of every block.
+class PilkatorAudioProcessor : public juce::AudioProcessor, public juce::ChangeBroadcaster
+{
+public:
+    // applicationDataFolder stands for the platform's shared application-data folder, under
+    // which the preset folders live; tests hand in a folder of their own.
+    explicit PilkatorAudioProcessor(const juce::File& applicationDataFolder = juce::File::getSpecialLocation(
+                                        juce::File::commonApplicationDataDirectory));
+    ~PilkatorAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay(double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    // The parameter dispatcher: one value into the engine, with the latency rules of Lookahead
+    // and Bypass. Audio thread only; an index outside the list does nothing.
+    void applyParameter(int index, float value);
+
+    // Appends the state block to dest: the fifteen values, and for the host (forPreset false)
+    // the two hashes that name the current preset while it is valid.
+    void getStateData(juce::MemoryBlock& dest, bool forPreset);
+
+    // Applies a state block. Host data (fromPreset false) that ends early sets Mix to Brickwall
+    // to their defaults, and its preset hashes select the named preset.
+    void setStateData(const void* data, int size, bool fromPreset);
+
+    // For the editor: its meters and display read the engine's read-outs.
+    PilkProcessor& getEngine() { return *engine; }
+    juce::AudioParameterFloat& getParameterAt(int index)
+    {
+        return *parameters[static_cast<std::size_t>(index)];
+    }
+
+private:
+    void runBlock(juce::AudioBuffer<float>& buffer, bool delayOnly);
+    void reportLookaheadLatency(bool on);
+
+    bool latencyInitialised = false;
+    float sampleRate;
+    std::unique_ptr<PilkProcessor> engine;
+    ParameterDispatch dispatch;
+    std::array<juce::AudioParameterFloat*, pilkparams::count> parameters{};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PilkatorAudioProcessor)
+};

@@ -1,0 +1,245 @@
+// The processor's audio callbacks against the engine driven directly: the same samples, bit
+// for bit, for the full path and for the host's bypass.
+#include "EngineDriver.h"
+#include "ProcessorFixture.h"
+#include "TestSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+using enginetest::Params;
+using plugintest::FreshProcessor;
+
+// What the engine should see: built at 44100 Hz with the defaults, prepared at the floored
+// rate, then given every parameter before every block.
+struct DirectEngine
+{
+    PilkProcessor engine{44100.0f};
+
+    explicit DirectEngine(double rate)
+    {
+        enginetest::applyParams(engine, enginetest::defaultParams());
+        engine.setSampleRate(rate < 44100.0 ? 44100.0f : static_cast<float>(rate));
+        engine.resetRamps();
+    }
+
+    void block(const Params& p, float* left, float* right, int n, bool delayOnly)
+    {
+        enginetest::applyParams(engine, p);
+        if (delayOnly)
+            engine.processDelayOnly(left, right, left, right, n);
+        else
+            engine.process(left, right, left, right, n);
+    }
+};
+
+void setAll(FreshProcessor& fresh, const Params& p)
+{
+    for (int i = 0; i < enginetest::NumParams; ++i)
+        fresh.set(i, p[static_cast<std::size_t>(i)]);
+}
+
+bool sameBits(const float* a, const float* b, int n)
+{
+    return std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(float)) == 0;
+}
+
+Params squeezed()
+{
+    Params p = enginetest::defaultParams();
+    p[enginetest::Threshold] = 0.2f;
+    p[enginetest::Attack] = 0.0f;
+    p[enginetest::Release] = 2.0f / 3.0f;
+    p[enginetest::Ratio] = 2.0f / 3.0f;
+    p[enginetest::EqHigh] = 0.7f;
+    p[enginetest::Mix] = 0.8f;
+    return p;
+}
+
+Params manualMakeUpWithoutLookahead()
+{
+    Params p = enginetest::defaultParams();
+    p[enginetest::Lookahead] = 0.0f;
+    p[enginetest::Maximize] = 0.0f;
+    p[enginetest::MakeUp] = 0.3f;
+    p[enginetest::Threshold] = 0.5f;
+    p[enginetest::OutputGain] = 0.6f;
+    p[enginetest::InputGain] = 0.8f;
+    p[enginetest::Brickwall] = 0.0f;
+    return p;
+}
+
+struct PathCase
+{
+    const char* what;
+    double rate;
+    int channels;
+    int blockSize;
+    bool hostBypassed;
+    Params first, second; // the second set arrives halfway, so ramps and switches move
+};
+
+class ProcessorMatchesEngine : public ::testing::TestWithParam<PathCase>
+{
+};
+
+TEST_P(ProcessorMatchesEngine, SampleForSample)
+{
+    const PathCase& c = GetParam();
+    FreshProcessor fresh;
+    if (c.channels == 1)
+    {
+        juce::AudioProcessor::BusesLayout mono;
+        mono.inputBuses.add(juce::AudioChannelSet::mono());
+        mono.outputBuses.add(juce::AudioChannelSet::mono());
+        ASSERT_TRUE(fresh.processor.setBusesLayout(mono));
+    }
+    DirectEngine direct(c.rate);
+
+    const int seconds = 1;
+    const auto signal = testsignal::makeMusicLike(static_cast<int>(c.rate), seconds);
+    const int total = static_cast<int>(signal.left.size());
+    std::vector<float> refLeft = signal.left, refRight = signal.right;
+
+    setAll(fresh, c.first);
+    fresh.prepare(c.rate, c.blockSize);
+
+    juce::AudioBuffer<float> buffer(c.channels, c.blockSize);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < total; start += c.blockSize)
+    {
+        const int n = std::min(c.blockSize, total - start);
+        const Params& p = start < total / 2 ? c.first : c.second;
+        if (start >= total / 2 && start - c.blockSize < total / 2)
+            setAll(fresh, c.second);
+
+        buffer.setSize(c.channels, n, false, false, true);
+        buffer.copyFrom(0, 0, signal.left.data() + start, n);
+        if (c.channels == 2)
+            buffer.copyFrom(1, 0, signal.right.data() + start, n);
+        if (c.hostBypassed)
+            fresh.processor.processBlockBypassed(buffer, midi);
+        else
+            fresh.processor.processBlock(buffer, midi);
+
+        float* right = c.channels == 2 ? refRight.data() + start : nullptr;
+        direct.block(p, refLeft.data() + start, right, n, c.hostBypassed);
+
+        ASSERT_TRUE(sameBits(buffer.getReadPointer(0), refLeft.data() + start, n))
+            << "left, block at " << start;
+        if (c.channels == 2)
+        {
+            ASSERT_TRUE(sameBits(buffer.getReadPointer(1), refRight.data() + start, n))
+                << "right, block at " << start;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ProcessorMatchesEngine,
+    ::testing::Values(
+        PathCase{"defaults", 44100.0, 2, 512, false, enginetest::defaultParams(),
+                 enginetest::defaultParams()},
+        PathCase{"squeezed then defaults", 48000.0, 2, 256, false, squeezed(), enginetest::defaultParams()},
+        PathCase{"lookahead switched off", 44100.0, 2, 100, false, squeezed(),
+                 manualMakeUpWithoutLookahead()},
+        PathCase{"mono", 96000.0, 1, 512, false, manualMakeUpWithoutLookahead(), squeezed()},
+        PathCase{"below 44100", 22050.0, 2, 333, false, enginetest::defaultParams(), squeezed()},
+        PathCase{"host bypass", 44100.0, 2, 512, true, squeezed(), manualMakeUpWithoutLookahead()},
+        PathCase{"host bypass, mono", 48000.0, 1, 64, true, enginetest::defaultParams(), squeezed()}),
+    [](const ::testing::TestParamInfo<PathCase>& info)
+    {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(ProcessorDispatch, IndicesOutsideTheListChangeNothing)
+{
+    FreshProcessor touched, untouched;
+    const auto signal = testsignal::makeMusicLike(44100, 0.2);
+    for (auto* f : {&touched, &untouched})
+        f->prepare(44100.0);
+
+    for (int index : {-1, 15, 1000, std::numeric_limits<int>::min()})
+        for (float v : {0.0f, 1.0f, 0.37f})
+            touched.processor.applyParameter(index, v);
+    EXPECT_EQ(touched.processor.getLatencySamples(), untouched.processor.getLatencySamples());
+
+    juce::AudioBuffer<float> a(2, static_cast<int>(signal.left.size())), b(a);
+    for (auto* buffer : {&a, &b})
+    {
+        buffer->copyFrom(0, 0, signal.left.data(), buffer->getNumSamples());
+        buffer->copyFrom(1, 0, signal.right.data(), buffer->getNumSamples());
+    }
+    juce::MidiBuffer midi;
+    touched.processor.processBlock(a, midi);
+    untouched.processor.processBlock(b, midi);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_TRUE(sameBits(a.getReadPointer(ch), b.getReadPointer(ch), a.getNumSamples()));
+}
+
+// A NaN or an infinity from a faulty host's automation must not reach the engine, where a NaN
+// would latch into a ramp and silence or wreck the output for good. The engine keeps the last
+// finite value instead.
+TEST(ProcessorDispatch, NonFiniteParameterValuesKeepTheLastFiniteOne)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto signal = testsignal::makeMusicLike(44100, 0.5);
+    const int n = static_cast<int>(signal.left.size());
+
+    for (int index = 0; index < enginetest::NumParams; ++index)
+        for (float bad : {nan, inf, -inf})
+        {
+            SCOPED_TRACE(testing::Message() << "parameter " << index << " = " << bad);
+            Params p = squeezed();
+            FreshProcessor faulty, clean;
+            setAll(faulty, p);
+            setAll(clean, p);
+            for (auto* f : {&faulty, &clean})
+                f->prepare(44100.0);
+
+            juce::AudioBuffer<float> a(2, n), b(2, n);
+            for (auto* buffer : {&a, &b})
+            {
+                buffer->copyFrom(0, 0, signal.left.data(), n);
+                buffer->copyFrom(1, 0, signal.right.data(), n);
+            }
+            juce::MidiBuffer midi;
+            // The first half with good values, then the faulty host sends its value. The
+            // parameter itself limits infinities to the range; a NaN stays a NaN.
+            juce::AudioBuffer<float> firstA(a.getArrayOfWritePointers(), 2, 0, n / 2);
+            juce::AudioBuffer<float> firstB(b.getArrayOfWritePointers(), 2, 0, n / 2);
+            faulty.processor.processBlock(firstA, midi);
+            clean.processor.processBlock(firstB, midi);
+
+            faulty.parameter(index).setValue(bad);
+            const float stored = faulty.value(index);
+            if (!std::isnan(stored))
+                clean.parameter(index).setValue(stored); // the range limit, not a fault
+
+            // The dispatcher is also called directly, without the parameter's own limit.
+            faulty.processor.applyParameter(index, bad);
+
+            juce::AudioBuffer<float> secondA(a.getArrayOfWritePointers(), 2, n / 2, n - n / 2);
+            juce::AudioBuffer<float> secondB(b.getArrayOfWritePointers(), 2, n / 2, n - n / 2);
+            faulty.processor.processBlock(secondA, midi);
+            clean.processor.processBlock(secondB, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                for (int i = 0; i < n; ++i)
+                    ASSERT_TRUE(std::isfinite(a.getSample(ch, i))) << "channel " << ch << " sample " << i;
+                EXPECT_TRUE(sameBits(a.getReadPointer(ch), b.getReadPointer(ch), n));
+            }
+        }
+}
+} // namespace
