@@ -1,0 +1,107 @@
+#pragma once
+
+#include "pluginterfaces/vst2.x/aeffectx.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vsthost
+{
+// VST 2.4 lays out a speaker arrangement with room for eight speakers; fst declares an open
+// array instead, so the host builds its own with the full size.
+struct SpeakerArrangement
+{
+    int type = 0;
+    int numChannels = 0;
+    VstSpeakerProperties speakers[8] = {};
+};
+
+// One call the plug-in made to the host.
+struct HostCall
+{
+    int opcode;
+    int index;
+    VstIntPtr value;
+    float opt;
+};
+
+// A VST 2.4 plug-in loaded from a shared object and driven the way a host drives it: the
+// dispatcher for everything, processReplacing for audio. Calls from the plug-in to the host
+// are answered and recorded; they may come from the plug-in's own message thread.
+//
+// Not thread-safe itself: one thread drives an instance, as a host's would.
+class Plugin
+{
+public:
+    // Null with a reason in error when the file cannot be loaded or is no VST 2.4 plug-in.
+    static std::unique_ptr<Plugin> load(const std::string& path, std::string& error);
+    ~Plugin();
+
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    AEffect& effect() { return *aeffect; }
+    VstIntPtr dispatch(int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
+
+    std::string effectName();
+    std::string vendorString();
+    std::string productString();
+    std::string parameterName(int index);
+    int vendorVersion();
+
+    int numParameters() const { return aeffect->numParams; }
+    float getParameter(int index);
+    void setParameter(int index, float value);
+
+    // Sample rate and largest block before resume(), as a host sets them.
+    void setSampleRate(float rate);
+    void setBlockSize(int maximumBlockSize);
+    // Mono (1) or stereo (2) for both input and output; false when the plug-in refuses.
+    bool setChannels(int numChannels);
+    void resume();
+    void suspend();
+    bool setHostBypass(bool bypassed);
+
+    // Processes n frames; in and out hold numInputs and numOutputs channel pointers.
+    void process(float* const* in, float* const* out, int n);
+
+    // The latency the plug-in reports (initialDelay); read it after resume().
+    int latency() const { return aeffect->initialDelay; }
+
+    std::vector<unsigned char> getChunk();
+    void setChunk(const std::vector<unsigned char>& chunk);
+
+    // Runs the plug-in's pending messages on this thread (effEditIdle), as hosts do while an
+    // editor is open; messages the plug-in posts reach the host here at the latest.
+    void idle();
+
+    std::vector<HostCall> hostCalls() const;
+    void clearHostCalls();
+    // Waits until the plug-in has made a call with this opcode, idling it meanwhile; true when
+    // it came within the timeout.
+    bool waitForHostCall(int opcode, std::chrono::milliseconds timeout);
+
+private:
+    Plugin() = default;
+
+    static VstIntPtr hostCallback(AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr,
+                                  float opt);
+    VstIntPtr answer(int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    std::string getString(int opcode, int index = 0);
+
+    void* library = nullptr;
+    AEffect* aeffect = nullptr;
+    float sampleRate = 44100.0f;
+    int blockSize = 512;
+    bool resumed = false;
+
+    mutable std::mutex callsLock;
+    std::condition_variable callArrived;
+    std::vector<HostCall> calls;
+};
+} // namespace vsthost
