@@ -216,13 +216,9 @@ void PilkatorAudioProcessor::setStateData(const void* data, int size, bool fromP
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    // The host must never see an exception: a failed allocation means no plug-in.
-    try
-    {
-        return new PilkatorAudioProcessor();
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
+    // A failed allocation during construction throws out of here on purpose. The framework's
+    // VST entry point catches every exception around this call and hands the host no effect,
+    // which a host reports as a plug-in that failed to load. Returning null instead would not
+    // do: the entry point wraps whatever it gets without a check and crashes on a null one.
+    return new PilkatorAudioProcessor();
 }

@@ -243,3 +243,39 @@ TEST(StateBlockRoundTrip, HostChunkRestoresTheSameBytes)
     EXPECT_EQ(bytesOf(again), bytesOf(chunk));
 }
 } // namespace
+
+namespace
+{
+struct ChangeCounter : juce::ChangeListener
+{
+    int count = 0;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override { ++count; }
+};
+
+// The open editor refreshes its preset view on the change message; without an editor no
+// message is sent at all.
+TEST(StateBlockRead, TellsAnOpenEditorOnly)
+{
+    const juce::ScopedJuceInitialiser_GUI framework;
+    for (bool withEditor : {false, true})
+    {
+        SCOPED_TRACE(withEditor ? "editor open" : "no editor");
+        FreshProcessor fresh;
+        ChangeCounter counter;
+        fresh.processor.addChangeListener(&counter);
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        if (withEditor)
+        {
+            editor.reset(fresh.processor.createEditorIfNeeded());
+            ASSERT_NE(editor, nullptr);
+        }
+        const auto bytes = blockOf(distinctValues());
+        for (bool fromPreset : {false, true})
+            restore(fresh, bytes, fromPreset);
+        fresh.processor.dispatchPendingMessages();
+        EXPECT_EQ(counter.count, withEditor ? 1 : 0) << "pending messages coalesce into one";
+        fresh.processor.removeChangeListener(&counter);
+        editor.reset();
+    }
+}
+} // namespace

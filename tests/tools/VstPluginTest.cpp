@@ -1,0 +1,333 @@
+// The built plug-in end to end: loaded from Pilkator.so by our own host and driven through the
+// VST 2.4 interface only, as a host drives it.
+#include "PluginUnderTest.h"
+#include "TestSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+namespace
+{
+using vsttest::loadPlugin;
+using vsttest::processAll;
+using vsttest::startPlugin;
+using vsttest::Stereo;
+
+// The placeholder numbers of the stock fst header would make these tests pass against nothing.
+static_assert(effSetBypass == 44 && effGetTailSize == 52 && effKeysRequired == 57);
+static_assert(effGetNumMidiInputChannels == 78 && effGetNumMidiOutputChannels == 79);
+static_assert(audioMasterIOChanged == 13 && audioMasterVendorSpecific == 35 &&
+              audioMasterUpdateDisplay == 42);
+
+constexpr int lookaheadIndex = 6;
+constexpr int bypassIndex = 7;
+
+std::int32_t fourCharacters(const char* code)
+{
+    return static_cast<std::int32_t>(
+        (static_cast<std::uint32_t>(code[0]) << 24) | (static_cast<std::uint32_t>(code[1]) << 16) |
+        (static_cast<std::uint32_t>(code[2]) << 8) | static_cast<std::uint32_t>(code[3]));
+}
+
+TEST(VstPlugin, ReportsItsIdentity)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    const AEffect& e = plugin->effect();
+    EXPECT_EQ(plugin->effectName(), "Pilkator");
+    EXPECT_EQ(plugin->vendorString(), "Ostermyle");
+    EXPECT_EQ(plugin->productString(), "Pilkator");
+    EXPECT_EQ(e.uniqueID, fourCharacters("pilk"));
+    EXPECT_EQ(e.version, 0x020003);
+    EXPECT_EQ(plugin->vendorVersion(), 0x020003);
+    EXPECT_EQ(plugin->dispatch(effGetPlugCategory), kPlugCategEffect);
+    EXPECT_EQ(plugin->dispatch(effGetVstVersion), 2400);
+    EXPECT_EQ(e.numInputs, 2);
+    EXPECT_EQ(e.numOutputs, 2);
+    EXPECT_EQ(e.numPrograms, 1);
+    EXPECT_EQ(e.numParams, 15);
+
+    EXPECT_NE(e.flags & effFlagsHasEditor, 0);
+    EXPECT_NE(e.flags & effFlagsProgramChunks, 0);
+    EXPECT_NE(e.flags & effFlagsCanReplacing, 0);
+    EXPECT_EQ(e.flags & effFlagsIsSynth, 0);
+    EXPECT_NE(e.processReplacing, nullptr);
+
+    // No MIDI and no tail.
+    EXPECT_EQ(plugin->dispatch(effGetNumMidiInputChannels), 0);
+    EXPECT_EQ(plugin->dispatch(effGetNumMidiOutputChannels), 0);
+    char receive[] = "receiveVstMidiEvent";
+    char send[] = "sendVstMidiEvent";
+    EXPECT_LE(plugin->dispatch(effCanDo, 0, 0, receive), 0);
+    EXPECT_LE(plugin->dispatch(effCanDo, 0, 0, send), 0);
+    char bypass[] = "bypass";
+    EXPECT_EQ(plugin->dispatch(effCanDo, 0, 0, bypass), 1);
+    EXPECT_EQ(plugin->dispatch(effGetTailSize), 0);
+    EXPECT_EQ(plugin->dispatch(effKeysRequired), 0);
+}
+
+TEST(VstPlugin, NamesItsFifteenParameters)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    const char* names[] = {"Input Gain",   "Threshold", "Output Gain", "EQ Low Gain", "EQ Mid Gain",
+                           "EQ High Gain", "Lookahead", "Bypass",      "Mix",         "Attack",
+                           "Release",      "Ratio",     "Maximize",    "MakeUp Gain", "Brickwall"};
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(plugin->parameterName(i), names[i]);
+    // The host shows the raw normalised value.
+    plugin->setParameter(1, 0.25f);
+    EXPECT_EQ(plugin->getParameter(1), 0.25f);
+}
+
+TEST(VstPlugin, TakesMonoOrStereoOnly)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_TRUE(plugin->setChannels(1));
+    EXPECT_TRUE(plugin->setChannels(2));
+    EXPECT_FALSE(plugin->setChannels(3));
+}
+
+TEST(VstPlugin, ReportsTheLookaheadDelayAfterResume)
+{
+    struct Case
+    {
+        float rate;
+        int latency;
+    };
+    for (const Case c : {Case{44100.0f, 441}, Case{48000.0f, 480}, Case{96000.0f, 960}})
+    {
+        SCOPED_TRACE(c.rate);
+        auto plugin = startPlugin(c.rate, 512);
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_EQ(plugin->latency(), c.latency);
+    }
+}
+
+// Settings under which the processed path passes an impulse as one clean spike: the tone
+// control flattened against its band weights, no Maximize, no make-up, no clip, all wet.
+void setTransparent(vsthost::Plugin& plugin, bool lookahead)
+{
+    const float values[15] = {0.35f, 1.0f, 1.0f, 0.5f, 0.5f / 0.9f, 0.5f / 1.2f, lookahead ? 1.0f : 0.0f,
+                              0.0f,  1.0f, 0.5f, 0.5f, 0.5f,        0.0f,        0.0f,
+                              0.0f};
+    for (int i = 0; i < 15; ++i)
+        plugin.setParameter(i, values[i]);
+}
+
+int indexOfLargest(const std::vector<float>& v)
+{
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(v.size()); ++i)
+        if (std::fabs(v[static_cast<std::size_t>(i)]) > std::fabs(v[static_cast<std::size_t>(best)]))
+            best = i;
+    return best;
+}
+
+TEST(VstPlugin, ImpulseArrivesWhereTheSignalPathPutsIt)
+{
+    struct Case
+    {
+        float rate;
+        bool lookahead;
+        int delay;
+    };
+    const Case cases[] = {
+        {44100.0f, true, 444},   {48000.0f, true, 483}, {96000.0f, true, 963},
+        {192000.0f, true, 1923}, {44100.0f, false, 3},  {96000.0f, false, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, lookahead " << c.lookahead);
+        auto plugin = loadPlugin();
+        ASSERT_NE(plugin, nullptr);
+        setTransparent(*plugin, c.lookahead);
+        plugin->setSampleRate(c.rate);
+        plugin->setBlockSize(256);
+        plugin->resume();
+
+        // Let the ramps from the construction defaults settle on silence first.
+        processAll(*plugin, Stereo(4096), 256);
+        Stereo impulse(4096);
+        impulse.left[100] = 0.5f;
+        impulse.right[100] = -0.5f;
+        const Stereo out = processAll(*plugin, impulse, 256);
+        EXPECT_EQ(indexOfLargest(out.left) - 100, c.delay);
+        EXPECT_EQ(indexOfLargest(out.right) - 100, c.delay);
+        EXPECT_GT(out.left[static_cast<std::size_t>(100 + c.delay)], 0.2f);
+        EXPECT_LT(out.right[static_cast<std::size_t>(100 + c.delay)], -0.2f);
+    }
+}
+
+TEST(VstPlugin, OutputStaysFiniteAndBoundedForRandomSettings)
+{
+    std::mt19937 random(20030);
+    std::uniform_real_distribution<float> anywhere(0.0f, 1.0f);
+    const float threePositions[] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f};
+    std::uniform_int_distribution<int> position(0, 2);
+
+    for (float rate : {44100.0f, 48000.0f, 96000.0f})
+        for (int blockSize : {1, 64, 512, 4096})
+        {
+            const auto music = testsignal::makeMusicLike(static_cast<int>(rate), 0.25);
+            Stereo in;
+            in.left = music.left;
+            in.right = music.right;
+            for (int set = 0; set < 2; ++set)
+            {
+                float values[15];
+                for (float& v : values)
+                    v = anywhere(random);
+                for (int i : {9, 10, 11})
+                    values[i] = threePositions[position(random)];
+                values[14] = set == 0 ? 0.0f : values[14]; // Brickwall off in every other set
+
+                SCOPED_TRACE(testing::Message() << rate << " Hz, blocks of " << blockSize << ", set " << set);
+                auto plugin = loadPlugin();
+                ASSERT_NE(plugin, nullptr);
+                for (int i = 0; i < 15; ++i)
+                    plugin->setParameter(i, values[i]);
+                plugin->setSampleRate(rate);
+                plugin->setBlockSize(blockSize);
+                plugin->resume();
+                const Stereo out = processAll(*plugin, in, blockSize);
+
+                // At most 11 times of make-up on a limited compressor output, plus the dry
+                // signal: far below 16 whatever the settings. With the clip on, all wet and
+                // no Bypass, nothing passes full scale.
+                const bool clipped = values[14] > 0.0f && values[8] == 1.0f && values[7] < 0.5f;
+                for (const auto* channel : {&out.left, &out.right})
+                    for (float v : *channel)
+                    {
+                        ASSERT_TRUE(std::isfinite(v));
+                        ASSERT_LE(std::fabs(v), clipped ? 1.0f : 16.0f);
+                    }
+            }
+        }
+}
+
+TEST(VstPlugin, HostBypassOnlyDelaysAndKeepsTheLatency)
+{
+    for (bool lookahead : {true, false})
+    {
+        SCOPED_TRACE(lookahead ? "Lookahead on" : "Lookahead off");
+        auto plugin = loadPlugin();
+        ASSERT_NE(plugin, nullptr);
+        plugin->setParameter(lookaheadIndex, lookahead ? 1.0f : 0.0f);
+        plugin->setParameter(1, 0.1f); // hard compression, which the bypass must not apply
+        plugin->setSampleRate(44100.0f);
+        plugin->setBlockSize(512);
+        plugin->resume();
+        processAll(*plugin, Stereo(512), 512);
+        const int latency = lookahead ? 441 : 0;
+        ASSERT_EQ(plugin->latency(), latency);
+
+        EXPECT_TRUE(plugin->setHostBypass(true));
+        const auto music = testsignal::makeMusicLike(44100, 0.2);
+        Stereo in;
+        in.left = music.left;
+        in.right = music.right;
+        const Stereo out = processAll(*plugin, in, 512);
+        EXPECT_EQ(plugin->latency(), latency);
+        for (std::size_t i = 0; i < in.left.size(); ++i)
+        {
+            const float expectedLeft = i >= static_cast<std::size_t>(latency) ? in.left[i - latency] : 0.0f;
+            const float expectedRight = i >= static_cast<std::size_t>(latency) ? in.right[i - latency] : 0.0f;
+            ASSERT_EQ(out.left[i], expectedLeft) << "sample " << i;
+            ASSERT_EQ(out.right[i], expectedRight) << "sample " << i;
+        }
+
+        // Back from the host's bypass, the full path runs again.
+        EXPECT_TRUE(plugin->setHostBypass(false));
+        const Stereo processed = processAll(*plugin, in, 512);
+        EXPECT_NE(std::memcmp(processed.left.data(), out.left.data(), out.left.size() * sizeof(float)), 0);
+    }
+}
+
+TEST(VstPlugin, AnnouncesALookaheadChangeToTheHost)
+{
+    for (float rate : {44100.0f, 48000.0f})
+    {
+        SCOPED_TRACE(rate);
+        auto plugin = startPlugin(rate, 256);
+        ASSERT_NE(plugin, nullptr);
+        const int lookaheadLatency = static_cast<int>(rate * 0.01f);
+        processAll(*plugin, Stereo(256), 256);
+        ASSERT_EQ(plugin->latency(), lookaheadLatency);
+
+        for (float lookahead : {0.0f, 1.0f})
+        {
+            plugin->clearHostCalls();
+            plugin->setParameter(lookaheadIndex, lookahead);
+            processAll(*plugin, Stereo(256), 256);
+            EXPECT_TRUE(plugin->waitForHostCall(audioMasterIOChanged, std::chrono::seconds(5)));
+            EXPECT_EQ(plugin->latency(), lookahead > 0.0f ? lookaheadLatency : 0);
+        }
+
+        // The plug-in's own Bypass drops the delay too.
+        plugin->clearHostCalls();
+        plugin->setParameter(bypassIndex, 0.5f);
+        processAll(*plugin, Stereo(256), 256);
+        EXPECT_TRUE(plugin->waitForHostCall(audioMasterIOChanged, std::chrono::seconds(5)));
+        EXPECT_EQ(plugin->latency(), 0);
+    }
+}
+
+std::vector<float> valuesOf(vsthost::Plugin& plugin)
+{
+    std::vector<float> v;
+    for (int i = 0; i < plugin.numParameters(); ++i)
+        v.push_back(plugin.getParameter(i));
+    return v;
+}
+
+TEST(VstPlugin, ChunkRoundTripsByteForByte)
+{
+    auto source = loadPlugin();
+    ASSERT_NE(source, nullptr);
+    for (int i = 0; i < 15; ++i)
+        source->setParameter(i, static_cast<float>(i + 1) / 16.0f);
+    const auto chunk = source->getChunk();
+    // 68 bytes when the installed factory default is the current preset, 60 otherwise.
+    ASSERT_TRUE(chunk.size() == 60 || chunk.size() == 68) << chunk.size();
+
+    auto target = loadPlugin();
+    ASSERT_NE(target, nullptr);
+    target->setChunk(chunk);
+    EXPECT_EQ(target->getChunk(), chunk);
+    EXPECT_EQ(valuesOf(*target), valuesOf(*source));
+
+    // The host may ask for the current program only: the same block.
+    void* data = nullptr;
+    const auto size = target->dispatch(effGetChunk, 1, 0, &data);
+    ASSERT_EQ(static_cast<std::size_t>(size), chunk.size());
+    EXPECT_EQ(std::memcmp(data, chunk.data(), chunk.size()), 0);
+}
+
+TEST(VstPlugin, ChunkNamingNoInstalledPresetComesBackWithoutHashes)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    std::vector<unsigned char> chunk;
+    for (int i = 0; i < 15; ++i)
+    {
+        const float v = static_cast<float>(i) / 15.0f;
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int shift = 0; shift < 32; shift += 8)
+            chunk.push_back(static_cast<unsigned char>(bits >> shift));
+    }
+    const auto values = chunk;
+    // Two hashes no display name is likely to have.
+    for (unsigned char b : {0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00})
+        chunk.push_back(b);
+
+    plugin->setChunk(chunk);
+    EXPECT_EQ(plugin->getChunk(), values);
+}
+} // namespace
