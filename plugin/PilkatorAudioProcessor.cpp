@@ -7,12 +7,11 @@ PilkatorAudioProcessor::PilkatorAudioProcessor(const juce::File& applicationData
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      presetStore(applicationDataFolder),
       // The host's rate is 0 before the first prepareToPlay, so the engine starts at 44100 Hz.
       sampleRate(ParameterDispatch::engineRate(getSampleRate())),
       engine(std::make_unique<PilkProcessor>(sampleRate))
 {
-    juce::ignoreUnused(applicationDataFolder);
-
     // The engine starts from the parameter defaults; no latency is reported before
     // prepareToPlay.
     dispatch.applyDefaults(*engine);
@@ -26,6 +25,18 @@ PilkatorAudioProcessor::PilkatorAudioProcessor(const juce::File& applicationData
         parameters[static_cast<std::size_t>(i)] = parameter.get();
         addParameter(parameter.release());
     }
+
+    loadFactoryDefault();
+}
+
+void PilkatorAudioProcessor::loadFactoryDefault()
+{
+    presetStore.selectPresetByName("Master", "Default");
+    const PresetInfo current = presetStore.getCurrentPreset();
+    if (!current.valid)
+        return;
+    if (const auto data = presetStore.loadPresetData(current.category, current.index))
+        setStateData(data->getData(), static_cast<int>(data->getSize()), true);
 }
 
 PilkatorAudioProcessor::~PilkatorAudioProcessor() = default;
@@ -179,10 +190,19 @@ bool PilkatorAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) 
 
 void PilkatorAudioProcessor::getStateData(juce::MemoryBlock& dest, bool forPreset)
 {
-    juce::ignoreUnused(forPreset);
     juce::MemoryOutputStream out(dest, true);
     for (auto* parameter : parameters)
         out.writeFloat(parameter->get());
+
+    // The host's copy names the current preset, so that reopening the project finds it again.
+    const PresetInfo current = presetStore.getCurrentPreset();
+    if (forPreset || !current.valid)
+        return;
+    const auto categories = presetStore.getCategories();
+    if (current.category < 0 || current.category >= static_cast<int>(categories.size()))
+        return;
+    out.writeInt(categories[static_cast<std::size_t>(current.category)].displayName.hashCode());
+    out.writeInt(current.name.hashCode());
 }
 
 void PilkatorAudioProcessor::setStateData(const void* data, int size, bool fromPreset)
@@ -209,6 +229,17 @@ void PilkatorAudioProcessor::setStateData(const void* data, int size, bool fromP
         for (int i = pilkparams::mix; i < pilkparams::count; ++i)
             parameters[static_cast<std::size_t>(i)]->setValueNotifyingHost(
                 pilkparams::list[static_cast<std::size_t>(i)].defaultValue);
+
+    // After the values, host data may name the preset it was saved with: it becomes current
+    // again when it is installed, and otherwise the current preset no longer describes the
+    // state, so the next host save leaves the hashes out.
+    if (!fromPreset && index == pilkparams::count && !in.isExhausted())
+    {
+        const juce::int32 categoryHash = in.readInt();
+        const juce::int32 presetHash = in.readInt();
+        if (!presetStore.selectPresetByHash(categoryHash, presetHash))
+            presetStore.invalidateCurrentPreset();
+    }
 
     if (getActiveEditor() != nullptr)
         sendChangeMessage();

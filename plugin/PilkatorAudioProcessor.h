@@ -3,6 +3,7 @@
 #include "ParameterDispatch.h"
 #include "ParameterList.h"
 #include "PilkProcessor.h"
+#include "PresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -10,8 +11,9 @@
 #include <memory>
 
 // The plug-in as the host sees it: the "Input" and "Output" buses, the fifteen parameters, the
-// reported latency and the state block. It owns the compressor engine and pushes every
-// parameter value into it at the start of every block.
+// reported latency and the state block. It owns the compressor engine, which it hands every
+// parameter value at the start of every block, and the preset store, whose factory preset
+// "Default" of the category "Master" it starts from when that is installed.
 class PilkatorAudioProcessor : public juce::AudioProcessor, public juce::ChangeBroadcaster
 {
 public:
@@ -61,8 +63,10 @@ public:
     // to their defaults, and its preset hashes select the named preset.
     void setStateData(const void* data, int size, bool fromPreset);
 
-    // For the editor: its meters and display read the engine's read-outs.
+    // For the editor: its meters and display read the engine's read-outs, and the preset
+    // manager works on the store.
     PilkProcessor& getEngine() { return *engine; }
+    PresetStore& getPresetStore() { return presetStore; }
     juce::AudioParameterFloat& getParameterAt(int index)
     {
         return *parameters[static_cast<std::size_t>(index)];
@@ -71,8 +75,10 @@ public:
 private:
     void runBlock(juce::AudioBuffer<float>& buffer, bool delayOnly);
     void reportLookaheadLatency(bool on);
+    void loadFactoryDefault();
 
     bool latencyInitialised = false;
+    PresetStore presetStore;
     float sampleRate;
     std::unique_ptr<PilkProcessor> engine;
     ParameterDispatch dispatch;

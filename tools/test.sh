@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release build with all suites, then the engine
-# suites again under AddressSanitizer with UndefinedBehaviorSanitizer and under
-# ThreadSanitizer.
+# and preset-store suites again under AddressSanitizer with UndefinedBehaviorSanitizer and
+# under ThreadSanitizer (PILK_STORE_ONLY leaves out the rest of the framework-based parts).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,10 +19,10 @@ run_build() {
 
 run_build build -DCMAKE_BUILD_TYPE=Release
 
-run_build build-asan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=ON -DPILK_BUILD_BENCHMARKS=OFF \
-    -DPILK_SANITIZE=address,undefined
+run_build build-asan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=OFF -DPILK_STORE_ONLY=ON \
+    -DPILK_BUILD_BENCHMARKS=OFF -DPILK_SANITIZE=address,undefined
 
-TSAN_OPTIONS="halt_on_error=1" run_build build-tsan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=ON \
-    -DPILK_BUILD_BENCHMARKS=OFF -DPILK_SANITIZE=thread
+TSAN_OPTIONS="halt_on_error=1" run_build build-tsan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=OFF \
+    -DPILK_STORE_ONLY=ON -DPILK_BUILD_BENCHMARKS=OFF -DPILK_SANITIZE=thread
 
 echo "All tests passed."

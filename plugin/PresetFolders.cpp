@@ -1,0 +1,142 @@
+#include "PresetFolders.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+PresetFolders::PresetFolders(const juce::String& product, const juce::File& appDataFolder)
+    : applicationDataFolder(appDataFolder), productName(product)
+{
+    updateFolders();
+}
+
+void PresetFolders::updateFolders()
+{
+    baseFolder = applicationDataFolder.getChildFile("Ostermyle").getChildFile(productName);
+    userRoot = baseFolder;
+    factoryRoot = baseFolder;
+}
+
+static bool existsUnder(const juce::File& root, const juce::String& relativePath, juce::String& resolvedPath)
+{
+    resolvedPath = root.getChildFile(relativePath).getFullPathName();
+    return resolvedPath.isNotEmpty() && juce::File(resolvedPath).exists();
+}
+
+bool PresetFolders::existsInUserRoot(const juce::String& relativePath, juce::String& resolvedPath) const
+{
+    return existsUnder(userRoot, relativePath, resolvedPath);
+}
+
+bool PresetFolders::existsInFactoryRoot(const juce::String& relativePath, juce::String& resolvedPath) const
+{
+    return existsUnder(factoryRoot, relativePath, resolvedPath);
+}
+
+std::unique_ptr<juce::MemoryBlock> PresetFolders::loadFile(const juce::String& path) const
+{
+    juce::String resolved;
+    if (!existsInUserRoot(path, resolved))
+        return nullptr;
+
+    auto block = std::make_unique<juce::MemoryBlock>();
+    if (!juce::File(resolved).loadFileAsData(*block))
+        return nullptr;
+    return block;
+}
+
+// Writes the whole block and makes sure it reached the disk before anyone relies on it.
+// Unbuffered, so that a short write (full disk, size limit) is seen as a failure.
+static bool writeWhole(const juce::File& file, const juce::MemoryBlock& data)
+{
+    {
+        juce::FileOutputStream out(file, 0);
+        if (!out.openedOk())
+            return false;
+        if (data.getSize() > 0 && !out.write(data.getData(), data.getSize()))
+            return false;
+        out.flush();
+        if (!out.getStatus().wasOk())
+            return false;
+    }
+    return file.getSize() == (juce::int64)data.getSize();
+}
+
+bool PresetFolders::writeFile(const juce::String& relativeFolder, const juce::String& fileName,
+                              const juce::MemoryBlock& data) const
+{
+    juce::File folder = userRoot;
+    for (const auto& part : juce::StringArray::fromTokens(relativeFolder, "/", ""))
+    {
+        folder = folder.getChildFile(part);
+        if (folder.existsAsFile())
+        {
+            std::fputs("Invalid path (pathname is file)\n", stdout);
+            std::fflush(stdout);
+            return false;
+        }
+        if (!folder.exists())
+            folder.createDirectory(); // a failure shows as a failed write below
+    }
+
+    const juce::File target = folder.getChildFile(fileName);
+
+    // The temporary name never matches the preset pattern, so one left behind by a crash is
+    // not listed as a preset.
+    const juce::File temporary = folder.getChildFile("." + fileName + "." + juce::Uuid().toString() + ".tmp");
+    if (writeWhole(temporary, data) && temporary.replaceFileIn(target))
+        return true;
+
+    temporary.deleteFile();
+    return false;
+}
+
+juce::Array<juce::File> listChildrenSorted(const juce::File& folder, juce::File::TypesOfFileToFind kind,
+                                           const juce::String& pattern)
+{
+    juce::Array<juce::File> result;
+    if (!folder.isDirectory())
+        return result;
+
+    struct Entry
+    {
+        juce::String key;
+        juce::File file;
+    };
+    std::vector<Entry> entries;
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, pattern, kind))
+        entries.push_back({entry.getFile().getFullPathName().toUpperCase(), entry.getFile()});
+
+    // Names that differ only in case can sit side by side on a case-sensitive file system;
+    // the exact path then decides, so the order never depends on the directory's own order.
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b)
+              {
+                  const int byKey = a.key.compare(b.key);
+                  if (byKey != 0)
+                      return byKey < 0;
+                  return a.file.getFullPathName().compare(b.file.getFullPathName()) < 0;
+              });
+
+    result.ensureStorageAllocated((int)entries.size());
+    for (const auto& e : entries)
+        result.add(e.file);
+    return result;
+}
+
+juce::String makeDisplayName(const juce::String& name, bool keepPrefix)
+{
+    juce::String text = name;
+    if (!keepPrefix)
+    {
+        const int underscore = name.indexOfChar('_');
+        if (underscore < 0)
+            return "Unknown name";
+        text = name.substring(underscore + 1);
+    }
+
+    const int lastDot = text.lastIndexOfChar('.');
+    if (lastDot < 0)
+        return text;
+    return text.substring(0, lastDot).removeCharacters(".");
+}

@@ -1,0 +1,145 @@
+#include "PresetFolders.h"
+#include "PresetTree.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace presettest;
+
+TEST(PresetFolders, LiveUnderTheSharedApplicationDataFolder)
+{
+    const PresetFolders folders("Pilkator");
+    const auto expected = juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory)
+                              .getChildFile("Ostermyle")
+                              .getChildFile("Pilkator");
+    EXPECT_EQ(folders.baseFolder, expected);
+    EXPECT_EQ(folders.userRoot, expected);
+    EXPECT_EQ(folders.factoryRoot, expected);
+}
+
+TEST(MakeDisplayName, WorkedExamples)
+{
+    struct Case
+    {
+        const char* name;
+        bool keepPrefix;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"03_Glue Bus.pilkpreset", false, "Glue Bus"},
+        {"07_Wide_Open.pilkpreset", false, "Wide_Open"},
+        {"12_Mk.2 Lift.pilkpreset", false, "Mk2 Lift"},
+        {"Glue Bus.pilkpreset", false, "Unknown name"},
+        {"02_Strings", false, "Strings"},
+        {"05_Vox.Lead", false, "Vox"},
+        {"09_", false, ""},
+        {"", false, "Unknown name"},
+        {"01_Mine.pilkpreset", true, "01_Mine"},
+        {"My.Mix.pilkpreset", true, "MyMix"},
+        {"", true, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(makeDisplayName(c.name, c.keepPrefix), juce::String(c.expected))
+            << c.name << " keepPrefix " << c.keepPrefix;
+}
+
+TEST(ListChildrenSorted, OrdersNamesIgnoringCaseWithDigitsFirstAndUnderscoreLast)
+{
+    PresetTree tree;
+    const auto folder = tree.appData;
+    for (const char* name : {"_x", "zeta", "Alpha", "beta", "1_A", "01_B", "10_C", "Z", ".hidden"})
+        PresetTree::write(folder.getChildFile(name), {1});
+    folder.getChildFile("Folder").createDirectory();
+    folder.getChildFile("another").createDirectory();
+
+    juce::StringArray files;
+    for (const auto& f : listChildrenSorted(folder, juce::File::findFiles, "*"))
+        files.add(f.getFileName());
+    EXPECT_EQ(files.joinIntoString(" "), ".hidden 01_B 10_C 1_A Alpha beta Z zeta _x");
+
+    juce::StringArray folders;
+    for (const auto& f : listChildrenSorted(folder, juce::File::findDirectories, "*"))
+        folders.add(f.getFileName());
+    EXPECT_EQ(folders.joinIntoString(" "), "another Folder");
+
+    EXPECT_TRUE(listChildrenSorted(folder.getChildFile("missing"), juce::File::findFiles, "*").isEmpty());
+    EXPECT_TRUE(listChildrenSorted(folder.getChildFile("zeta"), juce::File::findFiles, "*").isEmpty());
+}
+
+TEST(ListChildrenSorted, KeepsOnlyNamesMatchingThePattern)
+{
+    PresetTree tree;
+    for (const char* name : {"b.pilkpreset", "a.txt", "c.pilkpreset.bak", "A.pilkpreset"})
+        PresetTree::write(tree.appData.getChildFile(name), {1});
+
+    juce::StringArray files;
+    for (const auto& f : listChildrenSorted(tree.appData, juce::File::findFiles, "*.pilkpreset"))
+        files.add(f.getFileName());
+    EXPECT_EQ(files.joinIntoString(" "), "A.pilkpreset b.pilkpreset");
+}
+
+TEST(PresetFolders, LoadFileResolvesUnderTheUserRootAndRefusesWhatIsNotAFile)
+{
+    PresetTree tree;
+    const PresetFolders folders("Pilkator", tree.appData);
+    const auto file = tree.addUser("x.pilkpreset", {1, 2, 3});
+
+    const auto relative = folders.loadFile("User Presets/x.pilkpreset");
+    ASSERT_NE(relative, nullptr);
+    EXPECT_EQ(bytesOf(*relative), (Bytes{1, 2, 3}));
+    ASSERT_NE(folders.loadFile(file.getFullPathName()), nullptr);
+
+    EXPECT_EQ(folders.loadFile("User Presets/missing.pilkpreset"), nullptr);
+    EXPECT_EQ(folders.loadFile("User Presets"), nullptr);
+}
+
+TEST(PresetFolders, WriteFileCreatesTheFoldersAndReplacesAnExistingFile)
+{
+    PresetTree tree;
+    const PresetFolders folders("Pilkator", tree.appData);
+    const juce::MemoryBlock first("old content", 11), second("new", 3);
+
+    ASSERT_TRUE(folders.writeFile("User Presets", "a.pilkpreset", first));
+    ASSERT_TRUE(folders.writeFile("User Presets", "a.pilkpreset", second));
+
+    EXPECT_EQ(bytesOf(tree.user().getChildFile("a.pilkpreset")), bytesOf(second));
+    // Nothing but the target is left in the folder.
+    EXPECT_EQ(tree.user().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+}
+
+TEST(PresetFolders, WriteFileRefusesAFolderPathThatIsAFile)
+{
+    PresetTree tree;
+    const PresetFolders folders("Pilkator", tree.appData);
+    PresetTree::write(tree.user(), {7});
+
+    testing::internal::CaptureStdout();
+    const bool written = folders.writeFile("User Presets", "a.pilkpreset", juce::MemoryBlock("x", 1));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid path (pathname is file)\n");
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(bytesOf(tree.user()), (Bytes{7}));
+    EXPECT_EQ(tree.base().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+}
+
+TEST(PresetFolders, AFailedWriteLeavesThePreviousFileWhole)
+{
+    PresetTree tree;
+    const PresetFolders folders("Pilkator", tree.appData);
+    const auto old = presetFile(0.1f);
+    const auto target = tree.addUser("a.pilkpreset", old);
+
+    const auto bigger = presetFile(0.9f);
+    bool written = true;
+    {
+        const FileSizeLimit limit(40);
+        written = folders.writeFile("User Presets", "a.pilkpreset",
+                                    juce::MemoryBlock(bigger.data(), bigger.size()));
+    }
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(bytesOf(target), old);
+    EXPECT_EQ(tree.user().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+}
+} // namespace

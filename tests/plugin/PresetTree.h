@@ -1,0 +1,144 @@
+// A throw-away application-data folder with the preset layout under it, built by each test,
+// so no test ever reads or writes the real preset folders.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace presettest
+{
+using Bytes = std::vector<std::uint8_t>;
+
+inline void putWord(Bytes& bytes, std::uint32_t word)
+{
+    for (int b = 0; b < 4; ++b)
+        bytes.push_back((std::uint8_t)(word >> (8 * b)));
+}
+
+// A 60-byte state block: fifteen little-endian floats, the first one set to first so tests
+// can tell presets apart by their data.
+inline Bytes payload(float first = 0.25f)
+{
+    Bytes bytes;
+    for (int i = 0; i < 15; ++i)
+    {
+        const float value = i == 0 ? first : 0.5f;
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        putWord(bytes, bits);
+    }
+    return bytes;
+}
+
+constexpr std::uint32_t makerWord = 0x4F737465;   // "Oste"
+constexpr std::uint32_t productWord = 0x70696C6B; // "pilk"
+
+// A preset file: header words as given, then the payload.
+inline Bytes withHeader(const Bytes& body, std::uint32_t product, std::uint32_t totalSize,
+                        std::uint32_t version = 0x01000000)
+{
+    Bytes bytes;
+    putWord(bytes, makerWord);
+    putWord(bytes, product);
+    putWord(bytes, version);
+    putWord(bytes, totalSize);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+inline Bytes presetFile(float first = 0.25f)
+{
+    const Bytes body = payload(first);
+    return withHeader(body, productWord, (std::uint32_t)(16 + body.size()));
+}
+
+inline Bytes bytesOf(const juce::MemoryBlock& block)
+{
+    const auto* data = static_cast<const std::uint8_t*>(block.getData());
+    return Bytes(data, data + block.getSize());
+}
+
+inline Bytes bytesOf(const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData(block);
+    return bytesOf(block);
+}
+
+inline float firstValue(const juce::MemoryBlock& block)
+{
+    float value = 0.0f;
+    if (block.getSize() >= 4)
+        std::memcpy(&value, block.getData(), 4);
+    return value;
+}
+
+// While it lives, every write past limit bytes into a file stops short, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit reduced = saved;
+        reduced.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &reduced);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+class PresetTree
+{
+public:
+    PresetTree()
+        : appData(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                      .getChildFile("pilk-store-test-" + juce::Uuid().toString()))
+    {
+        appData.createDirectory();
+    }
+    ~PresetTree() { appData.deleteRecursively(); }
+
+    PresetTree(const PresetTree&) = delete;
+    PresetTree& operator=(const PresetTree&) = delete;
+
+    juce::File base() const { return appData.getChildFile("Ostermyle").getChildFile("Pilkator"); }
+    juce::File factory() const { return base().getChildFile("Factory Presets"); }
+    juce::File category(const juce::String& folder) const { return factory().getChildFile(folder); }
+    juce::File user() const { return base().getChildFile("User Presets"); }
+
+    static juce::File write(const juce::File& file, const Bytes& bytes)
+    {
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData(bytes.data(), bytes.size());
+        return file;
+    }
+
+    juce::File addFactory(const juce::String& folder, const juce::String& fileName,
+                          const Bytes& bytes = presetFile())
+    {
+        return write(category(folder).getChildFile(fileName), bytes);
+    }
+    void addEmptyCategory(const juce::String& folder) { category(folder).createDirectory(); }
+    juce::File addUser(const juce::String& fileName, const Bytes& bytes = presetFile())
+    {
+        return write(user().getChildFile(fileName), bytes);
+    }
+
+    const juce::File appData;
+};
+} // namespace presettest
