@@ -2,17 +2,15 @@
 // from the engine alongside, and the command line.
 #include "Render.h"
 #include "AudioFile.h"
+#include "RunCommand.h"
 #include "TestSignal.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -128,32 +126,21 @@ TEST(Render, RefusesWhatThePluginCannotTake)
     EXPECT_FALSE(vsthost::render(missing, music(44100, 0.1, 2), output, report, error));
 }
 
-struct CommandResult
+vsttest::CommandResult run(const std::string& arguments)
 {
-    int status;
-    std::string output;
-};
-
-CommandResult run(const std::string& arguments)
-{
-    const std::string command = std::string(PILK_RENDER_PATH) + " " + arguments + " 2>&1";
-    CommandResult result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe) != nullptr)
-        result.output += line;
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return vsttest::runCommand(std::string(PILK_RENDER_PATH) + " " + arguments);
 }
 
 struct TempWav
 {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("pilk-render-test-" + std::to_string(::getpid()) + "-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav");
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("pilk-render-test-" + std::to_string(::getpid()) + "-" + std::to_string(next()) + ".wav");
+    static int next()
+    {
+        static int count = 0;
+        return ++count;
+    }
     ~TempWav() { std::filesystem::remove(path); }
 };
 
@@ -188,6 +175,43 @@ TEST(RenderCommand, RendersAFileAtItsOwnRate)
     ASSERT_TRUE(vsthost::readAudioFile(out.path.string(), written, error)) << error;
     EXPECT_EQ(written.sampleRate, 48000);
     EXPECT_EQ(written.channels, original.channels);
+}
+
+TEST(RenderCommand, LoadsAPresetFileBeforeTheParameters)
+{
+    TempWav plain, withPreset, overridden;
+    const std::string preset = vsttest::quoted(std::string(PILK_FACTORY_PRESET_ROOT) +
+                                               "/Factory Presets/01_Master/01_Default.pilkpreset");
+    // The factory default holds the parameter defaults, so it renders as a fresh instance does.
+    ASSERT_EQ(run(plain.path.string()).status, 0);
+    const auto result = run(withPreset.path.string() + " --preset " + preset);
+    ASSERT_EQ(result.status, 0) << result.output;
+    const auto later = run(overridden.path.string() + " --preset " + preset + " --param Mix=0");
+    ASSERT_EQ(later.status, 0) << later.output;
+
+    vsthost::Audio a, b, c, input = music(44100, 10.0, 2);
+    std::string error;
+    ASSERT_TRUE(vsthost::readAudioFile(plain.path.string(), a, error)) << error;
+    ASSERT_TRUE(vsthost::readAudioFile(withPreset.path.string(), b, error)) << error;
+    ASSERT_TRUE(vsthost::readAudioFile(overridden.path.string(), c, error)) << error;
+    EXPECT_EQ(a.channels, b.channels);
+    EXPECT_NE(c.channels, b.channels);
+    // All dry: the input three samples late, after the alignment by the lookahead delay.
+    for (int i = 3; i < 1000; ++i)
+        ASSERT_NEAR(c.channels[0][static_cast<std::size_t>(i)],
+                    input.channels[0][static_cast<std::size_t>(i - 3)], 1e-6f);
+}
+
+TEST(RenderCommand, RejectsWhatIsNoPresetFile)
+{
+    TempWav notAPreset, out;
+    std::string error;
+    ASSERT_TRUE(vsthost::writeWavFile(notAPreset.path.string(), music(44100, 0.01, 1), error)) << error;
+    const auto result = run(out.path.string() + " --preset " + notAPreset.path.string());
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("not a preset file"), std::string::npos) << result.output;
+    EXPECT_FALSE(std::filesystem::exists(out.path));
+    EXPECT_EQ(run(out.path.string() + " --preset /nonexistent.pilkpreset").status, 1);
 }
 
 TEST(RenderCommand, RejectsBadArguments)

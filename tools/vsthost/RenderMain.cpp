@@ -1,9 +1,11 @@
-// pilkator-render [IN.wav] OUT.wav [--param "Name=value"]... [--rate R] [--block N] [--host-bypass]
+// pilkator-render [IN.wav] OUT.wav [--preset FILE] [--param "Name=value"]... [--rate R] [--block N]
+//                 [--host-bypass]
 //
 // Renders a sound file, or without one a ten-second test signal, through the built plug-in and
 // writes the result as a 32-bit float WAV file aligned with the input by the reported latency.
 // Prints the latency, the engine's meter read-out and the peak and RMS levels in and out.
 #include "AudioFile.h"
+#include "PresetStore.h"
 #include "Render.h"
 #include "TestSignal.h"
 #include "VstHost.h"
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,34 @@ Levels measure(const vsthost::Audio& audio)
     return levels;
 }
 
+// The values of a preset file, read as the plug-in reads a preset: as many as the payload
+// holds, a short last one as 0, a NaN or infinity skipped.
+bool readPreset(const std::string& path, std::vector<std::pair<int, float>>& values, std::string& error)
+{
+    juce::MemoryBlock file;
+    if (!juce::File(juce::File::getCurrentWorkingDirectory().getChildFile(path)).loadFileAsData(file))
+    {
+        error = "cannot read " + path;
+        return false;
+    }
+    const auto payload = PresetStore::parsePresetData(file.getData(), static_cast<int>(file.getSize()));
+    if (payload == nullptr)
+    {
+        error = path + " is not a preset file";
+        return false;
+    }
+    juce::MemoryInputStream in(*payload, false);
+    for (int index = 0; index < 15 && !in.isExhausted(); ++index)
+    {
+        const juce::int32 bits = in.readInt();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.emplace_back(index, value);
+    }
+    return true;
+}
+
 double toDb(double v)
 {
     return v > 0.0 ? 20.0 * std::log10(v) : -INFINITY;
@@ -64,6 +95,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> files;
     std::vector<std::string> parameterSettings;
+    std::string presetPath;
     double rate = 44100.0;
     bool rateGiven = false;
     vsthost::RenderSettings settings;
@@ -85,6 +117,11 @@ int main(int argc, char** argv)
         {
             std::fputs(usage, stdout);
             return 0;
+        }
+        else if (arg == "--preset")
+        {
+            if (!next(presetPath))
+                return std::fputs(usage, stderr), 2;
         }
         else if (arg == "--param")
         {
@@ -133,6 +170,9 @@ int main(int argc, char** argv)
         input.sampleRate = static_cast<int>(rate);
         input.channels = {signal.left, signal.right};
     }
+
+    if (!presetPath.empty() && !readPreset(presetPath, settings.parameters, error))
+        return std::fprintf(stderr, "%s\n", error.c_str()), 1;
 
     // Parameter names come from the plug-in itself.
     if (!parameterSettings.empty())
