@@ -1,64 +1,43 @@
-// Counts heap allocations with a replaced global operator new: the processor's audio callbacks
-// must never allocate, whatever the parameters do between blocks.
+// Counts heap allocations with a replaced global operator new and, since the framework's own
+// containers allocate with malloc, with glibc's malloc family wrapped as well: the processor's
+// audio callbacks must never allocate, whatever the parameters do between blocks.
 #include "ProcessorFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cmath>
 
-namespace
+#include "CountingAllocator.h"
+
+using countingallocator::allocations;
+
+extern "C"
 {
-std::atomic<long> allocations{0};
-}
+    void* __libc_malloc(std::size_t size);
+    void* __libc_calloc(std::size_t count, std::size_t size);
+    void* __libc_realloc(void* p, std::size_t size);
+    void* __libc_memalign(std::size_t alignment, std::size_t size);
 
-// The replacements below pair malloc with free themselves; GCC cannot see that across the
-// replaced operators and warns about every one.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size != 0 ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size != 0 ? size : 1);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
+    void* malloc(std::size_t size)
+    {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        return __libc_malloc(size);
+    }
+    void* calloc(std::size_t count, std::size_t size)
+    {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        return __libc_calloc(count, size);
+    }
+    void* realloc(void* p, std::size_t size)
+    {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        return __libc_realloc(p, size);
+    }
+    void* aligned_alloc(std::size_t alignment, std::size_t size)
+    {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        return __libc_memalign(alignment, size);
+    }
 }
 
 namespace
@@ -72,6 +51,10 @@ TEST(ProcessorAllocation, AudioCallbacksAllocateNothing)
     for (int i = 0; i < 4096; ++i)
         for (int ch = 0; ch < 2; ++ch)
             stereo.setSample(ch, i, 0.5f * std::sin(0.01f * static_cast<float>(i + ch)));
+
+    const long beforeProbe = allocations.load();
+    juce::HeapBlock<float> probe(16);
+    ASSERT_GT(allocations.load(), beforeProbe) << "the counter sees the framework's allocations";
 
     long during = 0;
     for (int round = 0; round < 4; ++round)
