@@ -82,6 +82,7 @@ int ParameterDispatch::lookaheadLatency(float sampleRate)
 
 float ParameterDispatch::engineRate(double hostRate)
 {
+    // Written so that a host's NaN rate gives 44100 as well.
     const float rate = static_cast<float>(hostRate);
-    return rate < 44100.0f ? 44100.0f : rate;
+    return rate >= 44100.0f ? rate : 44100.0f;
 }

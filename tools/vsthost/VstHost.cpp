@@ -253,10 +253,11 @@ VstIntPtr Plugin::answer(int opcode, int index, VstIntPtr value, void* ptr, floa
     case audioMasterGetBlockSize:
         return blockSize;
     case audioMasterGetVendorString:
-        std::strcpy(static_cast<char*>(ptr), "Ostermyle");
-        return 1;
     case audioMasterGetProductString:
-        std::strcpy(static_cast<char*>(ptr), "Pilkator test host");
+        if (ptr == nullptr)
+            return 0;
+        std::strcpy(static_cast<char*>(ptr),
+                    opcode == audioMasterGetVendorString ? "Ostermyle" : "Pilkator test host");
         return 1;
     case audioMasterGetVendorVersion:
         return 1;
