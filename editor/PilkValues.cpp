@@ -2,18 +2,6 @@
 
 #include "SharedFontSet.h"
 
-namespace
-{
-float clampUnit(float v)
-{
-    if (v > 1.0f)
-        return 1.0f;
-    if (v < 0.0f)
-        return 0.0f;
-    return v;
-}
-} // namespace
-
 PilkValues::Geometry PilkValues::geometry() const
 {
     const float w = (float)getWidth();

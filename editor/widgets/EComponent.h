@@ -34,6 +34,9 @@ public:
 
     virtual void reservedHookB() {}
 
+    // Limits what mouse input produces to 0..1; a NaN passes through unchanged.
+    static float clampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
     OMUICallback* callback = nullptr; // not owned; outlives the control
     float value = 0.0f;
     int paramIndex = -1;

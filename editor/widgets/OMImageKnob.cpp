@@ -2,18 +2,6 @@
 
 #include "OMImages.h"
 
-namespace
-{
-float clampUnit(float v)
-{
-    if (v < 0.0f)
-        return 0.0f;
-    if (v > 1.0f)
-        return 1.0f;
-    return v;
-}
-} // namespace
-
 void OMImageKnob::setup(int newParamIndex, const char* imageBaseName, OMUICallback* newCallback)
 {
     paramIndex = newParamIndex;

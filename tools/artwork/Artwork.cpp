@@ -355,11 +355,11 @@ void paintMakeUpBack(Graphics& g, const Typefaces& tf)
     g.fillPath(circle(cx, cy, 19.5f));
     g.setColour(juce::Colours::white.withAlpha(0.5f));
     g.drawEllipse(cx - 19.5f, cy - 19.0f, 39, 39, 0.8f);
-    dialTicks(g, cx, cy, 21.0f, 23.5f, ink.withAlpha(0.75f), false);
+    dialTicks(g, cx, cy, 20.5f, 22.0f, ink.withAlpha(0.75f), false);
 
     // The travel, as an accent arc outside the ticks.
     Path arc;
-    arc.addCentredArc(cx, cy, 25.5f, 25.5f, 0, -0.75f * pi, 0.75f * pi, true);
+    arc.addCentredArc(cx, cy, 24.2f, 24.2f, 0, -0.75f * pi, 0.75f * pi, true);
     g.setColour(accent.withAlpha(0.85f));
     g.strokePath(arc,
                  juce::PathStrokeType(1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
