@@ -3,7 +3,7 @@
 #
 #   tools/with-xvfb.sh command [arguments...]
 #
-# The server picks a free display number itself (-displayfd), so several runs can go on at
+# Each run has a server of its own on a free display number, so several runs can go on at
 # once. A bare server has no window manager, so the atoms JUCE looks up without creating them
 # are created first.
 set -euo pipefail
@@ -24,23 +24,43 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
+# Display numbers from 0 up are what -displayfd would pick, and :0 is where a framework client
+# without DISPLAY goes looking for a server: a client of another test could then end up on this
+# private server and die with it. So each run tries numbers of its own, well away from 0.
+start_server() {
+    local n=$1
+    : >"$work/display"
+    Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 1 200); do
+        if [ "$(tail -c 1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ]; then
+            return 0
+        fi
+        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            wait "$xvfb_pid" 2>/dev/null || true
+            xvfb_pid=""
+            return 1
+        fi
+        sleep 0.05
+    done
+    return 1
+}
 
-for _ in $(seq 1 200); do
-    if grep -q '[0-9]' "$work/display" 2>/dev/null && [ "$(tail -c 1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; then
+display_number=""
+first=$((100 + RANDOM % 800))
+for attempt in $(seq 0 49); do
+    n=$((first + attempt * 17))
+    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
+        continue
+    fi
+    if start_server "$n"; then
+        display_number=$(tr -dc '0-9' <"$work/display")
         break
     fi
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        echo "Xvfb did not start:" >&2
-        cat "$work/xvfb.log" >&2
-        exit 1
-    fi
-    sleep 0.05
 done
-display_number=$(tr -dc '0-9' <"$work/display")
 if [ -z "$display_number" ]; then
-    echo "Xvfb did not report a display" >&2
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
     exit 1
 fi
 export DISPLAY=":$display_number"
