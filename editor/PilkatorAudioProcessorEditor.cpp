@@ -27,6 +27,30 @@ const char* const threePositions[] = {"ms_1", "ms_2", "ms_3"};
 const char* const bypassPositions[] = {"btn_bypass", "btn_bypass_active"};
 
 const juce::String versionString = JucePlugin_VersionString;
+
+// A picture without a single transparent pixel, kept without its alpha channel: it draws
+// exactly the same, as a copy instead of a blend, which matters for the background that is
+// drawn again under the bar display at every tick.
+juce::Image withoutAlphaWhenOpaque(const juce::Image& image)
+{
+    if (!image.isValid() || !image.hasAlphaChannel())
+        return image;
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour(x, y).getAlpha() != 255)
+                return image;
+    return image.convertedToFormat(juce::Image::RGB);
+}
+
+// Number of lit LEDs of a column: they light from the bottom up.
+int litLeds(const Meters& meter)
+{
+    int lit = 0;
+    while (lit < meter.numLeds && meter.isLit(lit))
+        ++lit;
+    return lit;
+}
 } // namespace
 
 PilkatorAudioProcessorEditor::PilkatorAudioProcessorEditor(PilkatorAudioProcessor& processor)
@@ -35,7 +59,7 @@ PilkatorAudioProcessorEditor::PilkatorAudioProcessorEditor(PilkatorAudioProcesso
     // Everything that paints text needs the font set, so it comes first.
     auto* fonts = SharedFontSet::acquire(embeddedSemiBold(), embeddedSemiBold(), embeddedSemiBold());
 
-    backgroundImage = loadScaledImage("main");
+    backgroundImage = withoutAlphaWhenOpaque(loadScaledImage("main"));
 
     addAndMakeVisible(signalView);
 
@@ -158,11 +182,20 @@ void PilkatorAudioProcessorEditor::paint(juce::Graphics& g)
 {
     const auto origin = layoutOrigin();
 
-    g.fillAll(juce::Colour::fromFloatRGBA(0.22f, 0.24f, 0.26f, 1.0f));
+    const juce::Rectangle<float> backgroundArea{origin.x, origin.y, (float)designWidth, (float)designHeight};
+
+    // The fill shows only where the background leaves room: around a design smaller than the
+    // window, at edges that fall between pixels, through transparent pixels. Where an opaque
+    // background on whole pixels covers the window it is left out: it would be drawn over at
+    // once, and the bar display's area is painted again at every tick.
+    const bool backgroundHidesFill = backgroundImage.isValid() && !backgroundImage.hasAlphaChannel() &&
+                                     backgroundArea.toNearestInt().toFloat() == backgroundArea &&
+                                     backgroundArea.contains(getLocalBounds().toFloat());
+    if (!backgroundHidesFill)
+        g.fillAll(juce::Colour::fromFloatRGBA(0.22f, 0.24f, 0.26f, 1.0f));
 
     if (backgroundImage.isValid())
-        g.drawImage(backgroundImage, {origin.x, origin.y, (float)designWidth, (float)designHeight},
-                    juce::RectanglePlacement::stretchToFit);
+        g.drawImage(backgroundImage, backgroundArea, juce::RectanglePlacement::stretchToFit);
 
     // With Maximize on, the automatic make-up replaces the manual one: its plate fades back.
     if (parameterValue(pilkparams::maximize) >= 0.5f)
@@ -323,10 +356,18 @@ juce::String PilkatorAudioProcessorEditor::valueText(int paramIndex, float v)
 void PilkatorAudioProcessorEditor::followReading(Meters& meter, float reading)
 {
     // Jumps up to a new peak at once, falls by 1 dB per tick; a NaN never replaces the level.
+    // Only the LEDs that this lights or darkens are drawn again: the rest look as they did.
+    const int litBefore = litLeds(meter);
     meter.levelDb = meter.levelDb - 1.0f;
     if (reading > meter.levelDb)
         meter.levelDb = reading;
-    meter.repaint();
+    const int litAfter = litLeds(meter);
+    if (litAfter != litBefore)
+    {
+        const auto lowest = meter.ledBounds(juce::jmin(litBefore, litAfter));
+        const auto highest = meter.ledBounds(juce::jmax(litBefore, litAfter) - 1);
+        meter.repaint(lowest.getUnion(highest).getSmallestIntegerContainer());
+    }
 }
 
 void PilkatorAudioProcessorEditor::timerCallback()

@@ -38,14 +38,15 @@ protected:
         return l;
     }
 
-    // The areas a tick repaints whatever happened: the bar display and the four meters.
-    std::set<std::pair<int, int>> everyTickAreas()
+    // The area a tick repaints whatever happened: the bar display.
+    std::set<std::pair<int, int>> everyTickAreas() { return {key(I::signalView(*editor).getBounds())}; }
+
+    static int litLeds(const Meters& m)
     {
-        std::set<std::pair<int, int>> a;
-        a.insert(key(I::signalView(*editor).getBounds()));
-        for (auto* m : I::meters(*editor))
-            a.insert(key(m->getBounds()));
-        return a;
+        int lit = 0;
+        while (lit < m.numLeds && m.isLit(lit))
+            ++lit;
+        return lit;
     }
 
     static std::pair<int, int> key(juce::Rectangle<int> r)
@@ -63,14 +64,14 @@ protected:
 };
 } // namespace
 
-TEST_F(EditorTimer, AQuietTickRepaintsOnlyTheMetersAndTheBarDisplay)
+TEST_F(EditorTimer, AQuietTickRepaintsOnlyTheBarDisplay)
 {
     tick();
     auto& repaints = recordRepaints();
     tick();
     EXPECT_EQ(repaints.wholeRepaints, 0);
     EXPECT_EQ(areasOf(repaints), everyTickAreas());
-    EXPECT_EQ(repaints.areas.size(), 5u);
+    EXPECT_EQ(repaints.areas.size(), 1u);
 }
 
 TEST_F(EditorTimer, HostChangeOfAttackMovesTheSwitchAtTheNextTick)
@@ -173,6 +174,48 @@ TEST_F(EditorTimer, MetersJumpToPeaksAndFallOneDecibelPerTick)
         EXPECT_EQ(level, -100.0f);
     tick();
     EXPECT_EQ(I::meters(*editor)[0]->levelDb, -100.0f);
+}
+
+TEST_F(EditorTimer, AColumnRepaintsExactlyTheLedsThatChanged)
+{
+    fresh.prepare(44100.0);
+    auto& meter = *I::meters(*editor)[0];
+    const auto ledsInEditor = [&](int from, int to)
+    {
+        return meter.ledBounds(from).getUnion(meter.ledBounds(to)).getSmallestIntegerContainer() +
+               meter.getPosition();
+    };
+    const auto repaintsOfColumn = [&](const RepaintRecorder& r)
+    {
+        std::vector<juce::Rectangle<int>> result;
+        for (const auto& area : r.areas)
+            if (meter.getBounds().contains(area))
+                result.push_back(area);
+        return result;
+    };
+
+    auto& repaints = recordRepaints();
+    runBlock(0.5f / 0.7065f); // -6 dB
+    tick();
+    const int lit = litLeds(meter);
+    ASSERT_GT(lit, 20);
+    EXPECT_EQ(repaintsOfColumn(repaints), std::vector<juce::Rectangle<int>>{ledsInEditor(0, lit - 1)});
+
+    // Falling 1 dB at a time: ticks that darken no LED draw nothing of the column, the others
+    // only the LEDs that went dark.
+    for (int t = 0; t < 30; ++t)
+    {
+        repaints.clear();
+        const int before = litLeds(meter);
+        tick();
+        const int after = litLeds(meter);
+        if (after == before)
+            EXPECT_TRUE(repaintsOfColumn(repaints).empty()) << t;
+        else
+            EXPECT_EQ(repaintsOfColumn(repaints),
+                      std::vector<juce::Rectangle<int>>{ledsInEditor(after, before - 1)})
+                << t;
+    }
 }
 
 TEST_F(EditorTimer, MonoInputMirrorsTheLeftColumns)

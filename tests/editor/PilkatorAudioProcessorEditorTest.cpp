@@ -155,9 +155,6 @@ TEST_F(EditorConstruction, PaintsTheBackgroundAndTheMakeUpPlateDimmedUnderMaximi
         hostSets(pilkparams::maximize, c.maximize);
         Painting p(*editor);
 
-        ASSERT_FALSE(p.context->rects.empty());
-        EXPECT_EQ(p.context->rects.front().colour, juce::Colour::fromFloatRGBA(0.22f, 0.24f, 0.26f, 1.0f));
-
         const auto* background = drawingOf(p, I::background(*editor));
         const auto* plate = drawingOf(p, I::makeUpBack(*editor));
         ASSERT_NE(background, nullptr);
@@ -170,6 +167,26 @@ TEST_F(EditorConstruction, PaintsTheBackgroundAndTheMakeUpPlateDimmedUnderMaximi
         // The background goes first, the plate over it.
         EXPECT_LT(background - p.context->images.data(), plate - p.context->images.data());
     }
+}
+
+TEST_F(EditorConstruction, TheFillShowsWhereTheBackgroundLeavesRoom)
+{
+    const auto fill = juce::Colour::fromFloatRGBA(0.22f, 0.24f, 0.26f, 1.0f);
+    const auto fills = [&](const Painting& p)
+    {
+        return !p.context->rects.empty() && p.context->rects.front().colour == fill &&
+               p.context->rects.front().area == editor->getLocalBounds().toFloat();
+    };
+
+    // The opaque background covers the window at its own size: nothing to fill.
+    EXPECT_FALSE(fills(Painting(*editor)));
+    // A larger window leaves a 3-pixel border; an odd width puts the picture's edges between pixels.
+    editor->setSize(1030, 341);
+    Painting border(*editor);
+    EXPECT_TRUE(fills(border));
+    EXPECT_EQ(border.image.getPixelAt(1, 1), fill);
+    editor->setSize(1025, 335);
+    EXPECT_TRUE(fills(Painting(*editor)));
 }
 
 TEST_F(EditorConstruction, PicturesStayOnTheExactOriginWhereChildrenTruncate)
