@@ -46,6 +46,35 @@ bool Screenshot::savePng(const std::string& path) const
     return std::fclose(file) == 0 && ok;
 }
 
+Screenshot Screenshot::loadPng(const std::string& path)
+{
+    Screenshot picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+        return picture;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0)
+    {
+        png_image_free(&image);
+        return picture;
+    }
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    const std::size_t n = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    picture.rgb.resize(n * 3);
+    picture.alpha.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        picture.rgb[i * 3] = rgba[i * 4];
+        picture.rgb[i * 3 + 1] = rgba[i * 4 + 1];
+        picture.rgb[i * 3 + 2] = rgba[i * 4 + 2];
+        picture.alpha[i] = rgba[i * 4 + 3];
+    }
+    return picture;
+}
+
 std::unique_ptr<EditorWindow> EditorWindow::open(Plugin& plugin, std::string& error)
 {
     if ((plugin.effect().flags & effFlagsHasEditor) == 0)

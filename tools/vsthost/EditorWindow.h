@@ -23,6 +23,10 @@ struct Screenshot
     std::uint32_t pixel(int x, int y) const;
     // Written as an 8-bit RGB PNG file; false when the file cannot be written.
     bool savePng(const std::string& path) const;
+    // A PNG file read, with its opacity per pixel in alpha; empty when it cannot be read.
+    static Screenshot loadPng(const std::string& path);
+
+    std::vector<std::uint8_t> alpha; // for pictures read from files; empty for captures
 };
 
 // A plug-in's editor open in a top-level X window of the host's own, on the display that
