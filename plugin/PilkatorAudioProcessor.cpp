@@ -1,5 +1,7 @@
 #include "PilkatorAudioProcessor.h"
 
+#include "PilkatorAudioProcessorEditor.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -144,7 +146,7 @@ bool PilkatorAudioProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* PilkatorAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new PilkatorAudioProcessorEditor(*this);
 }
 
 bool PilkatorAudioProcessor::hasEditor() const

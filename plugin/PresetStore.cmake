@@ -1,4 +1,5 @@
-# The preset store: a small static library on juce_core alone, so its tests build quickly.
+# The preset store: in the store-only build a small static library on juce_core alone, so its
+# tests build quickly under the sanitizers.
 #
 # JUCE modules compile into whatever links them. The plug-in target compiles every module it
 # uses itself, so it must not link this library (that would bring a second juce_core);
@@ -11,6 +12,12 @@ set(PILK_PRESET_STORE_SOURCES
 set(PILK_PRESET_STORE_SOURCES ${PILK_PRESET_STORE_SOURCES} PARENT_SCOPE)
 set(PILK_PRESET_STORE_INCLUDE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(PILK_PRESET_STORE_INCLUDE_DIR ${PILK_PRESET_STORE_INCLUDE_DIR} PARENT_SCOPE)
+
+# In the full build the store's users take it from the plug-in's shared code instead
+# (plugin/CMakeLists.txt), so that juce_core compiles once there.
+if(NOT PILK_STORE_ONLY)
+    return()
+endif()
 
 add_library(pilk_preset_store STATIC ${PILK_PRESET_STORE_SOURCES})
 target_link_libraries(pilk_preset_store PRIVATE juce::juce_core)

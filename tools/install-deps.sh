@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    juce-modules-source fst-dev libsndfile1-dev
+    juce-modules-source fst-dev libsndfile1-dev libx11-dev libpng-dev
     xvfb x11-utils xdotool imagemagick
     valgrind
 )

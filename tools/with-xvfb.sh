@@ -3,8 +3,8 @@
 #
 #   tools/with-xvfb.sh command [arguments...]
 #
-# Each run takes a free display number of its own, so several runs can go on at once. A bare
-# server has no window manager, so the atoms JUCE looks up without creating them
+# Each run has a server of its own on a free display number, so several runs can go on at
+# once. A bare server has no window manager, so the atoms JUCE looks up without creating them
 # are created first.
 set -euo pipefail
 
@@ -24,38 +24,42 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Display numbers from 64 up: a program that finds no DISPLAY falls back to :0, and must not
-# land on a server that a parallel test starts and stops under it.
-display_number=""
-for candidate in $(seq 64 191); do
-    if [ -e "/tmp/.X11-unix/X$candidate" ] || [ -e "/tmp/.X$candidate-lock" ]; then
-        continue
-    fi
-    Xvfb ":$candidate" -noreset -nolisten tcp -screen 0 1280x1024x24 2>"$work/xvfb.log" &
+# Display numbers from 0 up are what -displayfd would pick, and :0 is where a framework client
+# without DISPLAY goes looking for a server: a client of another test could then end up on this
+# private server and die with it. So each run tries numbers of its own, well away from 0.
+start_server() {
+    local n=$1
+    : >"$work/display"
+    Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 1 200); do
-        # Ours only when the lock file names our server: a parallel run may have taken the
-        # number between the check above and the start.
-        owner=$({ tr -dc '0-9' <"/tmp/.X$candidate-lock"; } 2>/dev/null || true)
-        if [ -n "$owner" ] && [ "$owner" != "$xvfb_pid" ]; then
-            break
-        fi
-        if [ "$owner" = "$xvfb_pid" ] && xprop -display ":$candidate" -root >/dev/null 2>&1; then
-            display_number=$candidate
-            break
+        if [ "$(tail -c 1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ]; then
+            return 0
         fi
         if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            break
+            wait "$xvfb_pid" 2>/dev/null || true
+            xvfb_pid=""
+            return 1
         fi
         sleep 0.05
     done
-    if [ -n "$display_number" ]; then
-        break
-    fi
-    # Another run took this number first (or the server failed): try the next one.
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
+    return 1
+}
+
+display_number=""
+first=$((100 + RANDOM % 800))
+for attempt in $(seq 0 49); do
+    n=$((first + attempt * 17))
+    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
+        continue
+    fi
+    if start_server "$n"; then
+        display_number=$(tr -dc '0-9' <"$work/display")
+        break
+    fi
 done
 if [ -z "$display_number" ]; then
     echo "Xvfb did not start:" >&2

@@ -33,22 +33,27 @@ bool Meters::isLit(int i) const
     return levelDb - 2.0f > thresholdDb(i, numLeds) && levelDb > -99.9f;
 }
 
+juce::Rectangle<float> Meters::ledBounds(int i) const
+{
+    const float height = (float)getHeight();
+    // A single LED sits at the bottom edge; otherwise they spread from the bottom to the top edge.
+    const float spacing = numLeds > 1 ? (height - ledSize) / (float)(numLeds - 1) : 0.0f;
+    return {0.0f, height - (float)i * spacing - ledSize, ledSize, ledSize};
+}
+
 void Meters::paint(juce::Graphics& g)
 {
     if (numLeds < 1)
         return;
 
-    const float height = (float)getHeight();
-    // A single LED sits at the bottom edge; otherwise they spread from the bottom to the top edge.
-    const float spacing = numLeds > 1 ? (height - ledSize) / (float)(numLeds - 1) : 0.0f;
-
     for (int i = 0; i < numLeds; ++i)
     {
         const float t = thresholdDb(i, numLeds);
         const auto& image = isLit(i) ? ledImages[(int)colourFor(t)] : offImage;
-        if (!image.isValid())
+        const auto led = ledBounds(i);
+        // The owner repaints only the LEDs that changed; the others are not drawn at all.
+        if (!image.isValid() || !g.clipRegionIntersects(led.getSmallestIntegerContainer()))
             continue;
-        const juce::Rectangle<float> led(0.0f, height - (float)i * spacing - ledSize, ledSize, ledSize);
         g.drawImage(image, led, juce::RectanglePlacement::stretchToFit);
     }
 }

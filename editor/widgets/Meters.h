@@ -21,6 +21,8 @@ public:
     static float thresholdDb(int i, int numLeds);
     static LedColour colourFor(float threshold);
     bool isLit(int i) const;
+    // Where LED i (0 at the bottom) is drawn: LED 0 at the bottom edge, the last one at the top.
+    juce::Rectangle<float> ledBounds(int i) const;
 
     void paint(juce::Graphics& g) override;
     void resized() override {}

@@ -267,6 +267,10 @@ TEST(VstPlugin, AnnouncesALookaheadChangeToTheHost)
             processAll(*plugin, Stereo(256), 256);
             EXPECT_TRUE(plugin->waitForHostCall(audioMasterIOChanged, std::chrono::seconds(5)));
             EXPECT_EQ(plugin->latency(), lookahead > 0.0f ? lookaheadLatency : 0);
+            // The host hears of the new latency with the call that announces it.
+            const auto announcements = plugin->hostCalls(audioMasterIOChanged);
+            ASSERT_FALSE(announcements.empty());
+            EXPECT_EQ(announcements.back().latency, plugin->latency());
         }
 
         // The plug-in's own Bypass drops the delay too.

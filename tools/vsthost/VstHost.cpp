@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <utility>
 
 namespace vsthost
 {
@@ -195,6 +196,21 @@ std::vector<HostCall> Plugin::hostCalls() const
     return calls;
 }
 
+std::vector<HostCall> Plugin::hostCalls(int opcode) const
+{
+    const std::lock_guard<std::mutex> lock(callsLock);
+    std::vector<HostCall> result;
+    for (const auto& call : calls)
+        if (call.opcode == opcode)
+            result.push_back(call);
+    return result;
+}
+
+void Plugin::setSizeWindowHandler(std::function<bool(int width, int height)> handler)
+{
+    sizeWindowHandler = std::move(handler);
+}
+
 void Plugin::clearHostCalls()
 {
     const std::lock_guard<std::mutex> lock(callsLock);
@@ -240,7 +256,7 @@ VstIntPtr Plugin::answer(int opcode, int index, VstIntPtr value, void* ptr, floa
 {
     {
         const std::lock_guard<std::mutex> lock(callsLock);
-        calls.push_back({opcode, index, value, opt});
+        calls.push_back({opcode, index, value, opt, aeffect != nullptr ? aeffect->initialDelay : 0});
     }
     callArrived.notify_all();
 
@@ -261,8 +277,14 @@ VstIntPtr Plugin::answer(int opcode, int index, VstIntPtr value, void* ptr, floa
         return 1;
     case audioMasterGetVendorVersion:
         return 1;
-    case audioMasterIOChanged:
+    case audioMasterCanDo:
+        return ptr != nullptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0 &&
+                       sizeWindowHandler
+                   ? 1
+                   : 0;
     case audioMasterSizeWindow:
+        return sizeWindowHandler && sizeWindowHandler(index, static_cast<int>(value)) ? 1 : 0;
+    case audioMasterIOChanged:
     case audioMasterUpdateDisplay:
         return 1;
     default:

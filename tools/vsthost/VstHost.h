@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,13 +22,16 @@ struct SpeakerArrangement
     VstSpeakerProperties speakers[8] = {};
 };
 
-// One call the plug-in made to the host.
+// One call the plug-in made to the host. For audioMasterAutomate, index is the parameter and
+// opt its new value; audioMasterBeginEdit and audioMasterEndEdit name the parameter in index;
+// audioMasterIOChanged announces a new latency, which latency holds.
 struct HostCall
 {
     int opcode;
     int index;
     VstIntPtr value;
     float opt;
+    int latency; // the plug-in's initialDelay when it made the call
 };
 
 // A VST 2.4 plug-in loaded from a shared object and driven the way a host drives it: the
@@ -81,10 +85,16 @@ public:
     void idle();
 
     std::vector<HostCall> hostCalls() const;
+    // Only the calls with this opcode, in their order.
+    std::vector<HostCall> hostCalls(int opcode) const;
     void clearHostCalls();
     // Waits until the plug-in has made a call with this opcode, idling it meanwhile; true when
     // it came within the timeout.
     bool waitForHostCall(int opcode, std::chrono::milliseconds timeout);
+
+    // Who answers the plug-in's audioMasterSizeWindow (width, height): an open editor window.
+    // Without one the host says no. Called on the thread that drives the editor.
+    void setSizeWindowHandler(std::function<bool(int width, int height)> handler);
 
 private:
     Plugin() = default;
@@ -103,5 +113,6 @@ private:
     mutable std::mutex callsLock;
     std::condition_variable callArrived;
     std::vector<HostCall> calls;
+    std::function<bool(int, int)> sizeWindowHandler;
 };
 } // namespace vsthost

@@ -135,3 +135,22 @@ TEST_F(MetersTest, ColumnWithoutLedsDrawsNothingAndNeverTakesTheMouse)
     EXPECT_FALSE(self);
     EXPECT_FALSE(children);
 }
+
+TEST_F(MetersTest, APartialRepaintDrawsOnlyTheLedsInsideIt)
+{
+    // LEDs 10 to 12, as the owner repaints them when they light or go dark.
+    const auto area = column.ledBounds(10).getUnion(column.ledBounds(12)).getSmallestIntegerContainer();
+    EXPECT_EQ(column.ledBounds(10),
+              juce::Rectangle<float>(0.0f, 173.0f - 10.0f * 173.0f / 33.0f, 4.0f, 4.0f));
+
+    juce::Image image(juce::Image::ARGB, 5, 177, true);
+    RecordingContext context(image);
+    juce::Graphics g(context);
+    g.reduceClipRegion(area);
+    column.paint(g);
+
+    ASSERT_EQ(context.images.size(), 3u);
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(context.images[k].transform.getTranslationY(), column.ledBounds(10 + (int)k).getY(),
+                    1e-4);
+}
