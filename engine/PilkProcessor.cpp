@@ -21,27 +21,32 @@ inline float finiteOrSilence(float x)
 {
     return std::isfinite(x) ? x : 0.0f;
 }
+
+// The three-position switches, read with strict tests; the upper one in double precision, so
+// the float nearest 0.66 (just above it) already counts as the third position.
+inline float switchFactor(float position, float low, float high)
+{
+    const double p = position;
+    return p < 0.33 ? low : (p > 0.66 ? high : 1.0f);
+}
 } // namespace
 
 float PilkProcessor::attackFactor(float attack)
 {
-    const double a = attack;
-    return a < 0.33 ? 0.3f : (a > 0.66 ? 2.4f : 1.0f);
+    return switchFactor(attack, 0.3f, 2.4f);
 }
 
 float PilkProcessor::releaseFactor(float release)
 {
-    const double r = release;
-    return r < 0.33 ? 0.3f : (r > 0.66 ? 2.4f : 1.0f);
+    return switchFactor(release, 0.3f, 2.4f);
 }
 
 float PilkProcessor::ratioFactor(float ratio)
 {
-    const double r = ratio;
-    return r < 0.33 ? 0.2f : (r > 0.66 ? 3.0f : 1.0f);
+    return switchFactor(ratio, 0.2f, 3.0f);
 }
 
-int PilkProcessor::dryDelayFor(float rate)
+int PilkProcessor::lookaheadDelay(float rate)
 {
     return static_cast<int>(rate * 0.01f);
 }
@@ -50,8 +55,8 @@ PilkProcessor::PilkProcessor(float rate) : sampleRate(rate)
 {
     makeUpGain.restOn(0.0f);
 
-    dryDelayLeft.clearAndSetDelay(dryDelayFor(rate));
-    dryDelayRight.clearAndSetDelay(dryDelayFor(rate));
+    dryDelayLeft.clearAndSetDelay(lookaheadDelay(rate));
+    dryDelayRight.clearAndSetDelay(lookaheadDelay(rate));
 
     inputGain.restOn(0.35f);
     outputGain.restOn(1.0f);
@@ -158,8 +163,8 @@ bool PilkProcessor::setSampleRate(float sr)
     lookaheadCompressor.setSampleRate(static_cast<int>(sr));
     directCompressor.setSampleRate(static_cast<int>(sr));
     evenOutSignalDelay(lookaheadCompressor);
-    dryDelayLeft.setDelay(dryDelayFor(sr));
-    dryDelayRight.setDelay(dryDelayFor(sr));
+    dryDelayLeft.setDelay(lookaheadDelay(sr));
+    dryDelayRight.setDelay(lookaheadDelay(sr));
     return true;
 }
 

@@ -64,6 +64,10 @@ public:
     // -100 on all four when no block of the full path ran in between.
     Float4 readMeters();
 
+    // The dry path's delay while Lookahead is on, which is also the latency the plug-in
+    // reports: one hundredth of the rate, formed in single precision and truncated.
+    static int lookaheadDelay(float sampleRate);
+
     static float attackFactor(float attack);
     static float releaseFactor(float release);
     static float ratioFactor(float ratio);
@@ -118,5 +122,4 @@ private:
     void selectCompressorSet();
     void configureCompressors();
     void evenOutSignalDelay(BandCompressor& compressor);
-    static int dryDelayFor(float sampleRate);
 };

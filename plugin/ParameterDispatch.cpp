@@ -77,7 +77,7 @@ void ParameterDispatch::applyDefaults(PilkProcessor& engine)
 
 int ParameterDispatch::lookaheadLatency(float sampleRate)
 {
-    return static_cast<int>(sampleRate * 0.01f);
+    return PilkProcessor::lookaheadDelay(sampleRate);
 }
 
 float ParameterDispatch::engineRate(double hostRate)

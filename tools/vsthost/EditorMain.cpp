@@ -96,21 +96,15 @@ private:
 
 bool setParameter(vsthost::Plugin& plugin, const std::string& assignment)
 {
-    const auto equals = assignment.find('=');
-    if (equals == std::string::npos)
+    std::string name;
+    float value = 0.0f;
+    if (!vsthost::parseParameterAssignment(assignment, name, value))
         return false;
-    const std::string name = assignment.substr(0, equals);
-    char* end = nullptr;
-    const double value = std::strtod(assignment.c_str() + equals + 1, &end);
-    if (end == assignment.c_str() + equals + 1 || *end != '\0' || !(value >= 0.0 && value <= 1.0))
+    const int index = plugin.parameterIndex(name);
+    if (index < 0)
         return false;
-    for (int i = 0; i < plugin.numParameters(); ++i)
-        if (plugin.parameterName(i) == name)
-        {
-            plugin.setParameter(i, static_cast<float>(value));
-            return true;
-        }
-    return false;
+    plugin.setParameter(index, value);
+    return true;
 }
 } // namespace
 

@@ -182,22 +182,17 @@ int main(int argc, char** argv)
             return std::fprintf(stderr, "%s\n", error.c_str()), 1;
         for (const auto& setting : parameterSettings)
         {
-            const auto equals = setting.rfind('=');
-            double number = 0.0;
-            if (equals == std::string::npos || !parseNumber(setting.substr(equals + 1), number) ||
-                number < 0.0 || number > 1.0)
+            std::string name;
+            float number = 0.0f;
+            if (!vsthost::parseParameterAssignment(setting, name, number))
                 return std::fprintf(stderr,
                                     "--param needs \"Name=value\" with a value from 0 to 1, not \"%s\"\n",
                                     setting.c_str()),
                        2;
-            const std::string name = setting.substr(0, equals);
-            int index = -1;
-            for (int p = 0; p < plugin->numParameters() && index < 0; ++p)
-                if (plugin->parameterName(p) == name)
-                    index = p;
+            const int index = plugin->parameterIndex(name);
             if (index < 0)
                 return std::fprintf(stderr, "the plug-in has no parameter \"%s\"\n", name.c_str()), 2;
-            settings.parameters.emplace_back(index, static_cast<float>(number));
+            settings.parameters.emplace_back(index, number);
         }
     }
 

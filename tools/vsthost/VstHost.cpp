@@ -1,5 +1,7 @@
 #include "VstHost.h"
 
+#include <cstdlib>
+
 #include <dlfcn.h>
 
 #include <cstring>
@@ -99,6 +101,14 @@ std::string Plugin::productString()
 std::string Plugin::parameterName(int index)
 {
     return getString(effGetParamName, index);
+}
+
+int Plugin::parameterIndex(const std::string& name)
+{
+    for (int i = 0; i < numParameters(); ++i)
+        if (parameterName(i) == name)
+            return i;
+    return -1;
 }
 
 int Plugin::vendorVersion()
@@ -291,4 +301,19 @@ VstIntPtr Plugin::answer(int opcode, int index, VstIntPtr value, void* ptr, floa
         return 0;
     }
 }
+bool parseParameterAssignment(const std::string& text, std::string& name, float& value)
+{
+    const auto equals = text.rfind('=');
+    if (equals == std::string::npos)
+        return false;
+    const char* number = text.c_str() + equals + 1;
+    char* end = nullptr;
+    const double v = std::strtod(number, &end);
+    if (end == number || *end != '\0' || !(v >= 0.0 && v <= 1.0))
+        return false;
+    name = text.substr(0, equals);
+    value = static_cast<float>(v);
+    return true;
+}
+
 } // namespace vsthost

@@ -56,6 +56,8 @@ public:
     std::string vendorString();
     std::string productString();
     std::string parameterName(int index);
+    // The index of the parameter with this name, or -1.
+    int parameterIndex(const std::string& name);
     int vendorVersion();
 
     int numParameters() const { return aeffect->numParams; }
@@ -115,4 +117,7 @@ private:
     std::vector<HostCall> calls;
     std::function<bool(int, int)> sizeWindowHandler;
 };
+// A command line's "Name=value" with a finite value from 0 to 1; false for anything else.
+bool parseParameterAssignment(const std::string& text, std::string& name, float& value);
+
 } // namespace vsthost
