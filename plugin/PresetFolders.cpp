@@ -1,8 +1,13 @@
 #include "PresetFolders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 PresetFolders::PresetFolders(const juce::String& product, const juce::File& appDataFolder)
     : applicationDataFolder(appDataFolder), productName(product)
@@ -39,9 +44,35 @@ std::unique_ptr<juce::MemoryBlock> PresetFolders::loadFile(const juce::String& p
     if (!existsInUserRoot(path, resolved))
         return nullptr;
 
-    auto block = std::make_unique<juce::MemoryBlock>();
-    if (!juce::File(resolved).loadFileAsData(*block))
+    // Opened without waiting, so a FIFO cannot stall the caller (the scan runs inside the
+    // host's call that creates the plug-in); the checks then apply to what was opened, not to
+    // what the name pointed at a moment earlier. Devices such as /dev/zero and anything larger
+    // than a preset file could ever be are refused before a byte is read.
+    const int fd = ::open(resolved.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
+
+    std::unique_ptr<juce::MemoryBlock> block;
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxFileSize)
+    {
+        block = std::make_unique<juce::MemoryBlock>((size_t)info.st_size);
+        auto* bytes = static_cast<char*>(block->getData());
+        size_t done = 0;
+        while (done < block->getSize())
+        {
+            const ssize_t got = ::read(fd, bytes + done, block->getSize() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += (size_t)got;
+        }
+        // A file that shrank while it was read gives what it held; one that grew is cut at the
+        // size it had, which the header check then refuses.
+        block->setSize(done);
+    }
+    ::close(fd);
     return block;
 }
 

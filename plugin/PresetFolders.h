@@ -25,8 +25,10 @@ public:
     bool existsInUserRoot(const juce::String& relativePath, juce::String& resolvedPath) const;
     bool existsInFactoryRoot(const juce::String& relativePath, juce::String& resolvedPath) const;
 
-    // The whole file, or null when nothing readable is there (a folder included).
+    // The whole file, or null when nothing readable is there: a folder, a device, a FIFO or
+    // a file larger than maxFileSize (a preset file is 60 or 76 bytes).
     std::unique_ptr<juce::MemoryBlock> loadFile(const juce::String& path) const;
+    static constexpr juce::int64 maxFileSize = 64 * 1024;
 
     // Writes data to userRoot / relativeFolder / fileName, creating the folders on the way.
     // The new content goes to a temporary file beside the target that then replaces it, so

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 using namespace presettest;
@@ -92,6 +94,40 @@ TEST(PresetFolders, LoadFileResolvesUnderTheUserRootAndRefusesWhatIsNotAFile)
 
     EXPECT_EQ(folders.loadFile("User Presets/missing.pilkpreset"), nullptr);
     EXPECT_EQ(folders.loadFile("User Presets"), nullptr);
+}
+
+// What sits in a preset folder is not always a file someone saved: a FIFO or a link to a device
+// would stall the host or fill its memory if it were read whole.
+TEST(PresetFolders, LoadFileReadsOnlyRegularFilesOfAPresetFilesSize)
+{
+    PresetTree tree;
+    const PresetFolders folders("Pilkator", tree.appData);
+    const auto user = tree.user();
+    tree.addUser("largest.pilkpreset", Bytes((size_t)PresetFolders::maxFileSize, 7));
+    tree.addUser("too large.pilkpreset", Bytes((size_t)PresetFolders::maxFileSize + 1, 7));
+    const auto preset = tree.addUser("preset.pilkpreset", presetFile());
+    ASSERT_EQ(::mkfifo(user.getChildFile("fifo.pilkpreset").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(user.getChildFile("zero.pilkpreset"), false));
+    ASSERT_TRUE(juce::File("/dev/urandom").createSymbolicLink(user.getChildFile("random.pilkpreset"), false));
+    ASSERT_TRUE(preset.createSymbolicLink(user.getChildFile("link.pilkpreset"), false));
+
+    const struct
+    {
+        const char* name;
+        long expectedSize; // -1: refused
+    } cases[] = {
+        {"largest.pilkpreset", (long)PresetFolders::maxFileSize},
+        {"too large.pilkpreset", -1},
+        {"fifo.pilkpreset", -1},
+        {"zero.pilkpreset", -1},
+        {"random.pilkpreset", -1},
+        {"link.pilkpreset", 76},
+    };
+    for (const auto& c : cases)
+    {
+        const auto block = folders.loadFile(user.getChildFile(c.name).getFullPathName());
+        EXPECT_EQ(block == nullptr ? -1L : (long)block->getSize(), c.expectedSize) << c.name;
+    }
 }
 
 TEST(PresetFolders, WriteFileCreatesTheFoldersAndReplacesAnExistingFile)

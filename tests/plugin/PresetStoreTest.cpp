@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 using namespace presettest;
@@ -80,6 +82,24 @@ TEST(PresetStoreScan, ListsCategoriesAndValidPresetsInNameOrder)
     EXPECT_FALSE(current.valid);
     EXPECT_EQ(current.name, "missing preset");
     EXPECT_EQ(store.getUserCategoryIndex(), 4);
+}
+
+// The scan runs in the plug-in's constructor: an odd entry must neither stall it nor be listed.
+TEST(PresetStoreScan, LeavesOutFifosAndLinksToDevices)
+{
+    PresetTree tree;
+    tree.addUser("Mine.pilkpreset");
+    ASSERT_EQ(::mkfifo(tree.user().getChildFile("Fifo.pilkpreset").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(tree.user().getChildFile("Zero.pilkpreset"), false));
+    tree.addFactory("01_Master", "01_A.pilkpreset");
+    ASSERT_TRUE(juce::File("/dev/urandom")
+                    .createSymbolicLink(tree.category("01_Master").getChildFile("02_Noise.pilkpreset"), false));
+
+    const PresetStore store(tree.appData);
+    const auto categories = store.getCategories();
+    ASSERT_EQ(categories.size(), 2u);
+    EXPECT_EQ(presetNames(categories[0]).joinIntoString("|"), "A");
+    EXPECT_EQ(presetNames(categories[1]).joinIntoString("|"), "Mine");
 }
 
 TEST(PresetStoreScan, WithoutFoldersListsOnlyAnEmptyUserCategory)
