@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 
-jobs=$(nproc)
+# PILK_JOBS limits the parallel jobs on a machine that other builds share.
+jobs=${PILK_JOBS:-$(nproc)}
 
 run_build() {
     local dir=$1
