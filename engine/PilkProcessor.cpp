@@ -111,7 +111,13 @@ void PilkProcessor::setThreshold(float x)
 
 void PilkProcessor::setLookahead(float x)
 {
-    if (!(x == lookahead))
+    // Only switching Lookahead on or off clears the dry lines, so that a line switched back on
+    // does not replay what it held when it was switched off. Hosts move a continuous
+    // parameter's automation in small steps, nearly every block; clearing on each of them
+    // would put a hole of silence into the dry signal every time.
+    const bool wasOn = lookahead >= 0.5f;
+    const bool on = x >= 0.5f; // a NaN counts as off, as everywhere Lookahead is read
+    if (on != wasOn)
     {
         dryDelayLeft.clear();
         dryDelayRight.clear();
