@@ -51,24 +51,15 @@ const juce::String PilkatorAudioProcessor::getName() const
 void PilkatorAudioProcessor::prepareToPlay(double rate, int)
 {
     sampleRate = ParameterDispatch::engineRate(rate);
-    const bool changed = engine->setSampleRate(sampleRate);
+    engine->setSampleRate(sampleRate);
 
-    // A new rate moves the lookahead delay; with Lookahead off the blocks keep reporting none.
-    if (changed && engine->lookahead >= 0.5f)
-    {
-        reportLookaheadLatency(!engine->bypass);
-        latencyInitialised = true;
-    }
-
-    // The first call always reports the lookahead delay; the first block corrects it when
-    // Lookahead or Bypass say otherwise.
-    if (!latencyInitialised)
-    {
-        reportLookaheadLatency(true);
-        latencyInitialised = true;
-    }
-
+    // What the host set or restored before playback reaches the engine now, so that the ramps
+    // settle on those values rather than glide to them in the first block, and the latency the
+    // host reads after resume is already the one the first block keeps.
+    for (int i = 0; i < pilkparams::count; ++i)
+        dispatch.apply(*engine, i, parameters[static_cast<std::size_t>(i)]->get());
     engine->resetRamps();
+    reportLookaheadLatency(engine->lookahead >= 0.5f && !engine->bypass);
 }
 
 void PilkatorAudioProcessor::releaseResources() {}

@@ -77,7 +77,6 @@ private:
     void reportLookaheadLatency(bool on);
     void loadFactoryDefault();
 
-    bool latencyInitialised = false;
     PresetStore presetStore;
     float sampleRate;
     std::unique_ptr<PilkProcessor> engine;

@@ -1,5 +1,5 @@
-// The latency the processor reports: first prepareToPlay, rate changes and the Lookahead and
-// Bypass parameters, block by block.
+// The latency the processor reports: prepareToPlay, rate changes and the Lookahead and Bypass
+// parameters, block by block.
 #include "ProcessorFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +16,14 @@ TEST(ProcessorLatency, NoneBeforeTheFirstPrepare)
     EXPECT_EQ(fresh.processor.getLatencySamples(), 0);
 }
 
-TEST(ProcessorLatency, FirstPrepareReportsTheLookaheadDelayWhateverTheParametersSay)
+TEST(ProcessorLatency, PrepareReportsTheLatencyOfTheValuesSetBeforeIt)
 {
+    // The figure read after prepare is the one the blocks keep.
     struct Case
     {
         const char* what;
         float lookahead, bypass;
-        int afterFirstBlock;
+        int latency;
     };
     const Case cases[] = {
         {"Lookahead on", 1.0f, 0.0f, 441},
@@ -36,9 +37,9 @@ TEST(ProcessorLatency, FirstPrepareReportsTheLookaheadDelayWhateverTheParameters
         fresh.set(lookaheadIndex, c.lookahead);
         fresh.set(bypassIndex, c.bypass);
         fresh.prepare(44100.0);
-        EXPECT_EQ(fresh.processor.getLatencySamples(), 441);
+        EXPECT_EQ(fresh.processor.getLatencySamples(), c.latency);
         fresh.runBlock();
-        EXPECT_EQ(fresh.processor.getLatencySamples(), c.afterFirstBlock);
+        EXPECT_EQ(fresh.processor.getLatencySamples(), c.latency);
     }
 }
 
@@ -67,7 +68,7 @@ TEST(ProcessorLatency, LookaheadDelayIsOneHundredthOfTheRateFlooredAt44100)
     }
 }
 
-TEST(ProcessorLatency, LaterRateChangeReportsOnlyWhileLookaheadIsOn)
+TEST(ProcessorLatency, LaterRateChangeReportsTheNewDelay)
 {
     struct Case
     {
@@ -78,7 +79,7 @@ TEST(ProcessorLatency, LaterRateChangeReportsOnlyWhileLookaheadIsOn)
     const Case cases[] = {
         {"Lookahead on, Bypass off", 1.0f, 0.0f, 480},
         {"Bypass on", 1.0f, 1.0f, 0},
-        {"Lookahead off: nothing new", 0.0f, 0.0f, 0},
+        {"Lookahead off", 0.0f, 0.0f, 0},
     };
     for (const auto& c : cases)
     {
@@ -94,15 +95,14 @@ TEST(ProcessorLatency, LaterRateChangeReportsOnlyWhileLookaheadIsOn)
     }
 }
 
-TEST(ProcessorLatency, PrepareAtAnUnchangedRateLeavesTheLatency)
+TEST(ProcessorLatency, PrepareAtAnUnchangedRateReportsTheLatencyOfTheValues)
 {
     FreshProcessor fresh;
     fresh.prepare(44100.0);
-    fresh.set(bypassIndex, 1.0f);
     fresh.runBlock();
-    ASSERT_EQ(fresh.processor.getLatencySamples(), 0);
-    // Within 1 Hz the engine keeps its rate, so nothing is reported, though Bypass is still on.
-    fresh.set(bypassIndex, 0.0f);
+    ASSERT_EQ(fresh.processor.getLatencySamples(), 441);
+    // Within 1 Hz the engine keeps its rate; a Lookahead switched off meanwhile counts at once.
+    fresh.set(lookaheadIndex, 0.0f);
     fresh.prepare(44100.9);
     EXPECT_EQ(fresh.processor.getLatencySamples(), 0);
     EXPECT_EQ(fresh.processor.getEngine().sampleRate, 44100.0f);

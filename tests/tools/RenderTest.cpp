@@ -96,17 +96,17 @@ TEST(Render, MetersComeFromAnEngineMatchingThePluginsOutput)
     }
 }
 
-TEST(Render, LatencyIsTheOneReportedWhileProcessing)
+TEST(Render, LatencyAfterResumeIsTheOneReportedWhileProcessing)
 {
-    // The first resume reports the lookahead delay; Lookahead off takes it back with the first
-    // block, and the output is aligned by what is reported then.
+    // Lookahead off before playback is already in force when the plug-in resumes, so the
+    // latency read then is the one the output is aligned by.
     auto settings = settingsWith({{6, 0.0f}});
     const auto input = music(44100, 0.2, 2);
     vsthost::Audio output;
     vsthost::RenderReport report;
     std::string error;
     ASSERT_TRUE(vsthost::render(settings, input, output, report, error)) << error;
-    EXPECT_EQ(report.latencyAfterResume, 441);
+    EXPECT_EQ(report.latencyAfterResume, 0);
     EXPECT_EQ(report.latency, 0);
     EXPECT_EQ(output.numFrames(), input.numFrames());
 }

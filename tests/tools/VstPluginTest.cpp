@@ -282,6 +282,55 @@ TEST(VstPlugin, AnnouncesALookaheadChangeToTheHost)
     }
 }
 
+// A host that restores a session and renders at once: what it set before the first block holds
+// from the first sample, and the latency it reads after resume is the one that stays.
+TEST(VstPlugin, SettingsFromBeforeTheFirstBlockHoldFromSampleZero)
+{
+    const auto music = testsignal::makeMusicLike(44100, 0.25);
+    Stereo in;
+    in.left = music.left;
+    in.right = music.right;
+
+    for (bool fromChunk : {true, false})
+        for (bool lookahead : {false, true})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << (fromChunk ? "state chunk" : "parameters") << ", Lookahead " << lookahead);
+            // Output Gain 0 and Brickwall off: the processed path is silent once they hold.
+            float values[15] = {0.35f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f,
+                                1.0f,  0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f};
+            values[lookaheadIndex] = lookahead ? 1.0f : 0.0f;
+            std::vector<unsigned char> chunk;
+            for (float v : values)
+            {
+                std::uint32_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                for (int shift = 0; shift < 32; shift += 8)
+                    chunk.push_back(static_cast<unsigned char>(bits >> shift));
+            }
+
+            auto plugin = loadPlugin();
+            ASSERT_NE(plugin, nullptr);
+            if (fromChunk)
+                plugin->setChunk(chunk);
+            else
+                for (int i = 0; i < 15; ++i)
+                    plugin->setParameter(i, values[i]);
+            plugin->setSampleRate(44100.0f);
+            plugin->setBlockSize(512);
+            plugin->resume();
+            const int latency = plugin->latency();
+            EXPECT_EQ(latency, lookahead ? 441 : 0);
+
+            const Stereo out = processAll(*plugin, in, 512);
+            int nonZero = 0;
+            for (std::size_t i = 0; i < out.left.size(); ++i)
+                nonZero += (out.left[i] != 0.0f) + (out.right[i] != 0.0f);
+            EXPECT_EQ(nonZero, 0);
+            EXPECT_EQ(plugin->latency(), latency);
+        }
+}
+
 std::vector<float> valuesOf(vsthost::Plugin& plugin)
 {
     std::vector<float> v;
