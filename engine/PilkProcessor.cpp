@@ -51,6 +51,13 @@ int PilkProcessor::lookaheadDelay(float rate)
     return static_cast<int>(rate * 0.01f);
 }
 
+int PilkProcessor::latency() const
+{
+    // Read from the dry line itself, so the figure is the delay it really applies.
+    const int dryDelay = lookahead >= 0.5f ? dryDelayLeft.getEffectiveDelay() : 0;
+    return BandSplitter::rebuildDelay + dryDelay;
+}
+
 PilkProcessor::PilkProcessor(float rate) : sampleRate(rate)
 {
     makeUpGain.restOn(0.0f);
@@ -336,8 +343,13 @@ void PilkProcessor::processDelayOnly(const float* inL, const float* inR, float* 
     const bool lookaheadOn = lookahead >= 0.5f;
     for (int i = 0; i < n; ++i)
     {
-        float xL = inL[i];
-        float xR = inR != nullptr ? inR[i] : 0.0f;
+        // The splitters' rebuild delay too, so that the host's bypass delays exactly as the
+        // full path does. Going through the splitters' own record of the last inputs keeps the
+        // dry signal seamless when the host switches between the paths; as in the full path,
+        // only finite samples enter that record.
+        float xL = static_cast<float>(splitterLeft.delayOnly(finiteOrSilence(inL[i])));
+        float xR =
+            static_cast<float>(splitterRight.delayOnly(inR != nullptr ? finiteOrSilence(inR[i]) : 0.0f));
         if (lookaheadOn)
         {
             xL = dryDelayLeft.processOne(xL);

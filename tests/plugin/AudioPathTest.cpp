@@ -176,10 +176,10 @@ TEST(ProcessorPrepare, SettingsFromBeforePlaybackHoldFromTheFirstSample)
         int latency;
     };
     const Case cases[] = {
-        {"parameters, Lookahead on", false, 1.0f, 441},
-        {"parameters, Lookahead off", false, 0.0f, 0},
-        {"host chunk, Lookahead on", true, 1.0f, 441},
-        {"host chunk, Lookahead off", true, 0.0f, 0},
+        {"parameters, Lookahead on", false, 1.0f, 444},
+        {"parameters, Lookahead off", false, 0.0f, 3},
+        {"host chunk, Lookahead on", true, 1.0f, 444},
+        {"host chunk, Lookahead off", true, 0.0f, 3},
     };
     const auto signal = testsignal::makeMusicLike(44100, 0.05);
     const int n = static_cast<int>(signal.left.size());
