@@ -4,6 +4,9 @@
 // add up to the input of three samples before.
 struct BandSplitter
 {
+    // How many samples late the bands add up to the input.
+    static constexpr int rebuildDelay = 3;
+
     struct Bands
     {
         double low;
@@ -18,6 +21,18 @@ struct BandSplitter
     double pastInput1 = 0.0, pastInput2 = 0.0, pastInput3 = 0.0;
 
     void reset(int sampleRate);
+
+    // Takes x through the rebuild delay alone and returns the input of three samples before;
+    // the filter chains rest. A path that skips the split keeps the split's delay this way,
+    // and the split, when it runs again, rebuilds from the inputs that really came last.
+    double delayOnly(double x)
+    {
+        const double x3 = pastInput3;
+        pastInput3 = pastInput2;
+        pastInput2 = pastInput1;
+        pastInput1 = x;
+        return x3;
+    }
 
     Bands split(double x)
     {
