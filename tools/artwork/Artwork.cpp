@@ -515,15 +515,18 @@ void paintLed(Graphics& g, Colour c, bool lit)
     g.fillRect(Rectangle<float>(1, 1, 2, 2));
 }
 
-// The preset panel's overlay is the dark side of the editor: a near-black plate over the dimmed
-// panel, light grey captions, and the dark value pop-up's restraint. All its pictures are 2x
-// pictures that the panel draws at half size; they are painted here in those half-size
-// coordinates.
+// The preset panel's overlay is the editor's dark side, like the value pop-up: a near-black
+// plate over the dimmed panel, light grey captions, and colour only where a button is held
+// down or means something (the dialogs' answers, the bin). All its pictures are 2x pictures that
+// the panel draws at half size; they are painted here in those half-size coordinates.
 const Colour overlayPlate(0xff202020);
 const Colour overlayHeader(0xff141414);
 const Colour overlayList(0xff2b2b2b);
 const Colour overlayBox(0xff333333);
 const Colour overlayLabel(0xffbbbbbb);
+const Colour dialogRed(0xffbf4038);
+const Colour dialogGreen(0xff3f9150);
+const Colour dialogOlive(0xff86843a);
 
 // The outline of a line of text as it would be drawn with its baseline at y = 0.
 Rectangle<float> inkBounds(const juce::Font& f, const juce::String& s)
@@ -576,29 +579,30 @@ void paintPresetArrow(Graphics& g, bool pointsLeft, bool usable)
 }
 
 // The waste bin of a user preset's row, drawn at 18 x 18 at the row's right end, over the list
-// plate or the selected row's lighter grey.
+// plate or the selected row's lighter grey. Its straight edges lie on whole pixels of the 1x
+// drawing, so it stays crisp at both scales; the slits are cut out, so the row shows through.
 void paintBin(Graphics& g, Colour c)
 {
     g.setColour(c);
     Path handle;
-    handle.startNewSubPath(7.3f, 4.6f);
-    handle.lineTo(7.3f, 3.6f);
-    handle.lineTo(10.7f, 3.6f);
-    handle.lineTo(10.7f, 4.6f);
+    handle.startNewSubPath(7.5f, 4.5f);
+    handle.lineTo(7.5f, 3.5f);
+    handle.lineTo(10.5f, 3.5f);
+    handle.lineTo(10.5f, 4.5f);
     g.strokePath(handle,
-                 juce::PathStrokeType(1.1f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    g.fillRoundedRectangle(Rectangle<float>(4.2f, 4.6f, 9.6f, 1.5f), 0.5f);
+                 juce::PathStrokeType(1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.fillRoundedRectangle(Rectangle<float>(4, 4.5f, 10, 1.5f), 0.5f);
 
     Path body;
-    body.startNewSubPath(5.1f, 7.0f);
-    body.lineTo(12.9f, 7.0f);
-    body.lineTo(12.35f, 14.2f);
-    body.quadraticTo(12.3f, 14.9f, 11.6f, 14.9f);
-    body.lineTo(6.4f, 14.9f);
-    body.quadraticTo(5.7f, 14.9f, 5.65f, 14.2f);
+    body.startNewSubPath(5, 7);
+    body.lineTo(13, 7);
+    body.lineTo(12.4f, 14.3f);
+    body.quadraticTo(12.35f, 15, 11.65f, 15);
+    body.lineTo(6.35f, 15);
+    body.quadraticTo(5.65f, 15, 5.6f, 14.3f);
     body.closeSubPath();
-    for (float x : {7.05f, 8.55f, 10.05f})
-        body.addRoundedRectangle(x, 8.4f, 0.9f, 5.1f, 0.45f);
+    for (float x : {6.5f, 8.5f, 10.5f})
+        body.addRectangle(x, 8.5f, 1, 5);
     body.setUsingNonZeroWinding(false);
     g.fillPath(body);
 }
@@ -618,7 +622,8 @@ enum class Icon
     arrowOut
 };
 
-// The icons of the button row, stroked in a 9 x 9 box.
+// The icons of the button row, stroked in a 9 x 9 box whose corner lies on a whole pixel, so that
+// their straight lines fall on whole pixels of the 1x drawing.
 void paintIcon(Graphics& g, Icon icon, Rectangle<float> box, Colour c)
 {
     const float l = box.getX(), t = box.getY(), r = box.getRight(), b = box.getBottom();
@@ -626,19 +631,19 @@ void paintIcon(Graphics& g, Icon icon, Rectangle<float> box, Colour c)
     Path p;
     const auto tray = [&]
     {
-        p.startNewSubPath(l + 0.4f, t + 4.6f);
-        p.lineTo(l + 0.4f, b - 0.4f);
-        p.lineTo(r - 0.4f, b - 0.4f);
-        p.lineTo(r - 0.4f, t + 4.6f);
+        p.startNewSubPath(l + 0.5f, t + 4.5f);
+        p.lineTo(l + 0.5f, b - 0.5f);
+        p.lineTo(r - 0.5f, b - 0.5f);
+        p.lineTo(r - 0.5f, t + 4.5f);
     };
     const auto arrow = [&](float from, float to)
     {
-        const float head = to > from ? -2.3f : 2.3f;
+        const float head = to > from ? -2.5f : 2.5f;
         p.startNewSubPath(cx, from);
         p.lineTo(cx, to);
-        p.startNewSubPath(cx - 2.3f, to + head);
+        p.startNewSubPath(cx - 2.5f, to + head);
         p.lineTo(cx, to);
-        p.lineTo(cx + 2.3f, to + head);
+        p.lineTo(cx + 2.5f, to + head);
     };
     switch (icon)
     {
@@ -649,26 +654,26 @@ void paintIcon(Graphics& g, Icon icon, Rectangle<float> box, Colour c)
         p.lineTo(r - 0.5f, cy);
         break;
     case Icon::check:
-        p.startNewSubPath(l + 0.4f, cy + 0.2f);
-        p.lineTo(l + 3.4f, b - 1.0f);
-        p.lineTo(r - 0.4f, t + 1.2f);
+        p.startNewSubPath(l + 0.5f, cy + 0.2f);
+        p.lineTo(l + 3.4f, b - 1.2f);
+        p.lineTo(r - 0.5f, t + 1.3f);
         break;
     case Icon::arrowIn:
         tray();
-        arrow(t - 0.6f, t + 5.6f);
+        arrow(t - 0.5f, t + 5.5f);
         break;
     case Icon::arrowOut:
         tray();
-        arrow(t + 5.6f, t - 0.6f);
+        arrow(t + 5.5f, t - 0.5f);
         break;
     }
     g.setColour(c);
-    g.strokePath(p, juce::PathStrokeType(1.3f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+    g.strokePath(p, juce::PathStrokeType(1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
 }
 
 // A button of the row across the header bar: a dark key with its icon and caption in the
-// captions' grey. Pressed, it sinks into the bar and its icon lights in the accent colour;
-// greyed, only a faint outline and caption remain.
+// captions' grey. Pressed, it sinks into the bar and its icon lights in the editor's accent
+// colour; greyed, its outline, icon and caption fade into the key.
 void paintRowButton(Graphics& g, const Typefaces& tf, float w, float h, const char* caption, Icon icon,
                     Look look)
 {
@@ -701,9 +706,9 @@ void paintRowButton(Graphics& g, const Typefaces& tf, float w, float h, const ch
                                                       : overlayLabel;
     const float iconSize = 9, gap = 4.5f;
     const float textWidth = inkBounds(f, caption).getWidth();
-    const float left = (w - (iconSize + gap + textWidth)) * 0.5f;
-    const float cy = h * 0.5f + (look == Look::pressed ? 0.5f : 0.0f);
-    paintIcon(g, icon, {left, cy - iconSize * 0.5f, iconSize, iconSize}, iconColour);
+    const float left = std::round((w - (iconSize + gap + textWidth)) * 0.5f);
+    const float cy = h * 0.5f;
+    paintIcon(g, icon, {left, std::round(cy - iconSize * 0.5f), iconSize, iconSize}, iconColour);
     inkText(g, caption, f, textColour, left + iconSize + gap, cy, false);
 }
 
@@ -734,8 +739,7 @@ void paintDialogButton(Graphics& g, const Typefaces& tf, float w, float h, const
     const Colour textColour = look == Look::greyed    ? Colour(0xff858585)
                               : look == Look::pressed ? juce::Colours::white.withAlpha(0.85f)
                                                       : juce::Colours::white;
-    inkText(g, caption, font(tf.semiBold, 12.0f, 0.02f), textColour, w * 0.5f,
-            h * 0.5f + (look == Look::pressed ? 0.5f : 0.0f), true);
+    inkText(g, caption, font(tf.semiBold, 12.0f, 0.02f), textColour, w * 0.5f, h * 0.5f, true);
 }
 
 // The overlay's plate. The nine pieces are windows onto one small plate of 64 x 64 pixels: the
@@ -807,10 +811,6 @@ void paintPlatePiece(Graphics& g, float scale, int column, int row)
     g.drawImageAt(piece, 0, 0);
 }
 
-const Colour dialogRed(0xffbf4038);
-const Colour dialogGreen(0xff3f9150);
-const Colour dialogOlive(0xff86843a);
-
 std::vector<Picture> editorPictures(const Typefaces& tf)
 {
     const Colour pointer(0xfff3f1eb);
@@ -858,7 +858,7 @@ std::vector<Picture> panelPictures(const Typefaces& tf)
         {"button_preset_left_disabled", 26, 22, arrow(true, false), only2x},
         {"button_preset_right", 26, 22, arrow(false, true), only2x},
         {"button_preset_right_disabled", 26, 22, arrow(false, false), only2x},
-        {"pm_delete", 18, 18, bin(Colour(0xff9a4f49)), only2x},
+        {"pm_delete", 18, 18, bin(Colour(0xffb86b64)), only2x},
         {"pm_delete_down", 18, 18, bin(Colour(0xfff2493a)), only2x},
         {"pm_saveas", 72, 24, rowButton(72, "Save as...", Icon::plus, normal), only2x},
         {"pm_saveas_down", 72, 24, rowButton(72, "Save as...", Icon::plus, pressed), only2x},
