@@ -217,6 +217,47 @@ TEST(Artwork, PressedAndGreyedFormsDifferFromTheNormalOneAndGreyedOnesHaveLessCo
     }
 }
 
+// The bar stretches the 52 x 44 arrow pictures to 26 x 26 over its 23 x 23 buttons, which cut off
+// 1.5 pixels on every side: 3 columns and about 2.5 rows of the picture.
+TEST(Artwork, ThePresetArrowsPointTheirWayAndStayClearOfTheEdgesTheBarCutsOff)
+{
+    for (const auto& [name, pointsLeft] : {std::pair{"button_preset_left2x_png", true},
+                                           {"button_preset_left_disabled2x_png", true},
+                                           {"button_preset_right2x_png", false},
+                                           {"button_preset_right_disabled2x_png", false}})
+    {
+        SCOPED_TRACE(name);
+        const auto arrow = decode(name);
+        ASSERT_TRUE(arrow.isValid());
+        const int w = arrow.getWidth(), h = arrow.getHeight();
+
+        float middle = 0, middleInk = 0, ends = 0, endsInk = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const float a = arrow.getPixelAt(x, y).getFloatAlpha();
+                if (x < 3 || x >= w - 3 || y < 3 || y >= h - 3)
+                {
+                    EXPECT_EQ(a, 0.0f) << x << ", " << y;
+                }
+                const bool inMiddle = std::abs(y - h / 2) < h / 6;
+                (inMiddle ? middle : ends) += a * (float)x;
+                (inMiddle ? middleInk : endsInk) += a;
+            }
+        ASSERT_GT(middleInk, 0.0f);
+        ASSERT_GT(endsInk, 0.0f);
+        // A chevron's point lies further out than its two ends.
+        if (pointsLeft)
+        {
+            EXPECT_LT(middle / middleInk, ends / endsInk - 2);
+        }
+        else
+        {
+            EXPECT_GT(middle / middleInk, ends / endsInk + 2);
+        }
+    }
+}
+
 TEST(Artwork, TheCaptionsAreLightGreyOnATransparentGround)
 {
     for (const char* name : {"pm_label_category2x_png", "pm_label_preset2x_png", "pm_label_presetname2x_png"})
