@@ -562,8 +562,8 @@ void paintOverlayCaption(Graphics& g, const Typefaces& tf, const char* caption, 
 
 // The preset bar stretches its 52 x 44 arrow pictures to 26 x 26 and centres them on 23 x 23
 // buttons at the ends of the light bar, so the chevron is drawn in that square (squeezed into
-// the picture here, stretched back by the bar) and kept well inside the button. It is dark like
-// the preset name beside it.
+// the picture here, stretched back by the bar) and kept well inside the button. It is in the
+// black of the preset name beside it; unusable, it fades to a trace.
 void paintPresetArrow(Graphics& g, bool pointsLeft, bool usable)
 {
     Graphics::ScopedSaveState state(g);
@@ -573,9 +573,9 @@ void paintPresetArrow(Graphics& g, bool pointsLeft, bool usable)
     chevron.startNewSubPath(cx - reach, cy - 4.4f);
     chevron.lineTo(cx + reach, cy);
     chevron.lineTo(cx - reach, cy + 4.4f);
-    g.setColour(usable ? ink.withAlpha(0.85f) : ink.withAlpha(0.22f));
+    g.setColour(juce::Colours::black.withAlpha(usable ? 0.8f : 0.2f));
     g.strokePath(chevron,
-                 juce::PathStrokeType(1.7f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+                 juce::PathStrokeType(1.9f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
 }
 
 // The waste bin of a user preset's row, drawn at 18 x 18 at the row's right end, over the list
