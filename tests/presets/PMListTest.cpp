@@ -163,8 +163,9 @@ TEST_F(ListTest, ADeleteButtonReportsItsRowWithoutSelectingIt)
     EXPECT_TRUE(bin.isVisible());
     EXPECT_EQ(bin.getParentComponent(), &r);
     EXPECT_EQ(bin.getBounds(), juce::Rectangle<int>(148, 0, 20, 24));
-    EXPECT_EQ(I::imageSize(bin), juce::Point<float>(18, 18));
     EXPECT_EQ(r.getComponentAt(160, 12), &bin);
+    expectButtonPictures(bin, "pm_delete2x_png", "pm_delete_down2x_png", "pm_delete2x_png");
+    EXPECT_EQ(pictureDrawnBy(bin).destination, juce::Rectangle<float>(1, 3, 18, 18));
 
     click(bin, 10, 12);
     EXPECT_EQ(delegate.calls, (Calls{{"delete", 1, 105}}));

@@ -137,6 +137,15 @@ TEST_F(ConfirmDialogTest, ADelegateMayCloseOrDestroyTheDialogWhileAnswered)
     EXPECT_EQ(view.getNumChildComponents(), 1);
 }
 
+TEST_F(ConfirmDialogTest, ItsButtonsShowTheirPicturesAtHalfTheirSize)
+{
+    expectButtonPictures(I::deleteButton(dialog), "pm_dialog_delete2x_png", "pm_dialog_delete_down2x_png",
+                         "pm_dialog_delete2x_png");
+    expectButtonPictures(I::cancelButton(dialog), "pm_dialog_cancel2x_png", "pm_dialog_cancel_down2x_png",
+                         "pm_dialog_cancel2x_png");
+    EXPECT_TRUE(delegate.answers.empty());
+}
+
 TEST_F(ConfirmDialogTest, TheBoxIsCentredWithItsButtonsInTheBottomRightCorner)
 {
     // x0 = 344 / 2 - 125 = 47, y0 = 309 / 2 - 60 = 94.5

@@ -95,11 +95,21 @@ TEST_F(ButtonRowTest, OnlyAValidUserPresetEnablesSave)
     }
 }
 
-TEST_F(ButtonRowTest, ADisabledSaveIgnoresClicks)
+TEST_F(ButtonRowTest, EachButtonShowsItsOwnPicturesAtHalfTheirSize)
+{
+    expectButtonPictures(I::saveAsButton(row), "pm_saveas2x_png", "pm_saveas_down2x_png", "pm_saveas2x_png");
+    expectButtonPictures(I::saveButton(row), "pm_save2x_png", "pm_save_down2x_png", "pm_save_disabled2x_png");
+    expectButtonPictures(I::loadButton(row), "pm_load2x_png", "pm_load_down2x_png", "pm_load2x_png");
+    expectButtonPictures(I::exportButton(row), "pm_export2x_png", "pm_export_down2x_png", "pm_export2x_png");
+    EXPECT_TRUE(delegate.calls.empty());
+}
+
+TEST_F(ButtonRowTest, ADisabledSaveIsGreyedAndIgnoresClicks)
 {
     row.setPreset(preset(true, false));
     click(I::saveButton(row), 10, 10);
     EXPECT_TRUE(delegate.calls.empty());
+    EXPECT_EQ(pictureDrawnBy(I::saveButton(row)).pixels, embedded("pm_save_disabled2x_png").getPixelData());
 }
 
 TEST_F(ButtonRowTest, APresetThatLeavesSaveAsItWasRepaintsNothing)

@@ -37,7 +37,7 @@ PresetInfo preset(const juce::String& name, bool valid)
     return p;
 }
 
-// The editor's values, with pictures of the tests' own.
+// The editor's values and arrow pictures.
 class PresetBarTest : public ::testing::Test
 {
 protected:
@@ -60,10 +60,10 @@ protected:
         return colours;
     }
 
-    const juce::Image prevNormal = picture(52, 44, juce::Colours::white);
-    const juce::Image prevDisabled = picture(52, 44, juce::Colours::grey);
-    const juce::Image nextNormal = picture(52, 44, juce::Colours::yellow);
-    const juce::Image nextDisabled = picture(52, 44, juce::Colours::darkgrey);
+    const juce::Image prevNormal = embedded("button_preset_left2x_png");
+    const juce::Image prevDisabled = embedded("button_preset_left_disabled2x_png");
+    const juce::Image nextNormal = embedded("button_preset_right2x_png");
+    const juce::Image nextDisabled = embedded("button_preset_right_disabled2x_png");
     RecordingBarDelegate delegate;
     PMStyle style;
     PMRevealButton bar;
@@ -146,9 +146,8 @@ TEST_F(PresetBarTest, ArrowsReportTheirClicksAndADisabledOneSwallowsThePress)
     click(left, 10, 10);
     EXPECT_TRUE(delegate.calls.empty()) << "no step, and the panel does not open either";
     EXPECT_FALSE(I::pressed(bar));
-    Painting leftPainting(left);
-    ASSERT_EQ(leftPainting.context->images.size(), 1u);
-    EXPECT_EQ(leftPainting.context->images[0].pixels, prevDisabled.getPixelData());
+    EXPECT_EQ(pictureDrawnBy(left).pixels, prevDisabled.getPixelData());
+    EXPECT_EQ(pictureDrawnBy(right).pixels, nextNormal.getPixelData());
 
     click(right, 10, 10);
     EXPECT_EQ(delegate.calls, std::vector<std::string>{"next"});
@@ -158,6 +157,27 @@ TEST_F(PresetBarTest, ArrowsReportTheirClicksAndADisabledOneSwallowsThePress)
     delegate.calls.clear();
     click(left, 10, 10);
     EXPECT_EQ(delegate.calls, std::vector<std::string>{"previous"});
+}
+
+TEST_F(PresetBarTest, EachArrowPictureIsCentredOnItsSquareAndCutOffAtItsEdges)
+{
+    ASSERT_TRUE(prevNormal.isValid());
+    ASSERT_TRUE(prevDisabled.isValid());
+    ASSERT_TRUE(nextNormal.isValid());
+    ASSERT_TRUE(nextDisabled.isValid());
+    // The 52 x 44 pictures at 26 x 26 on 23 x 23 buttons: 1.5 pixels over on every side.
+    for (auto* arrow : {&I::previousButton(bar), &I::nextButton(bar)})
+    {
+        const auto drawn = pictureDrawnBy(*arrow);
+        EXPECT_NEAR(drawn.destination.getX(), -1.5f, 1e-4);
+        EXPECT_NEAR(drawn.destination.getY(), -1.5f, 1e-4);
+        EXPECT_NEAR(drawn.destination.getWidth(), 26.0f, 1e-4);
+        EXPECT_NEAR(drawn.destination.getHeight(), 26.0f, 1e-4);
+    }
+    // The normal picture serves for the press too.
+    auto& left = I::previousButton(bar);
+    left.mouseDown(mouseAt(left, 10, 10));
+    EXPECT_EQ(pictureDrawnBy(left).pixels, prevNormal.getPixelData());
 }
 
 TEST_F(PresetBarTest, AClickOutsideTheArrowsOpensThePanel)

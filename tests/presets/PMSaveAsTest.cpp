@@ -152,6 +152,8 @@ TEST_F(SaveAsTest, TheNameDecidesBetweenSaveAndOverwrite)
         // A greyed Save takes neither a click nor Return.
         if (c.offered == "greyed")
         {
+            EXPECT_EQ(pictureDrawnBy(I::saveButton(dialog)).pixels,
+                      embedded("pm_dialog_save_disabled2x_png").getPixelData());
             click(I::saveButton(dialog), 10, 10);
             dialog.textEditorReturnKeyPressed(I::nameInput(dialog));
             EXPECT_TRUE(delegate.calls.empty());
@@ -297,6 +299,27 @@ TEST_F(SaveAsTest, ABlockLeftPendingIsFreedByDiscardByAnotherShowOrWithTheDialog
     other->show(4, current("Glue bus"), std::make_unique<juce::MemoryBlock>(stateBytes()));
     other.reset(); // the leak checker of the sanitizer build sees any block left behind
     EXPECT_TRUE(delegate.calls.empty());
+}
+
+TEST_F(SaveAsTest, ButtonsAndLabelAreTheDialogsPicturesAtHalfTheirSize)
+{
+    expectButtonPictures(I::cancelButton(dialog), "pm_dialog_cancel2x_png", "pm_dialog_cancel_down2x_png",
+                         "pm_dialog_cancel2x_png");
+    expectButtonPictures(I::saveButton(dialog), "pm_dialog_save2x_png", "pm_dialog_save_down2x_png",
+                         "pm_dialog_save_disabled2x_png");
+    expectButtonPictures(I::overwriteButton(dialog), "pm_dialog_overwrite2x_png",
+                         "pm_dialog_overwrite_down2x_png", "pm_dialog_overwrite2x_png");
+    EXPECT_TRUE(delegate.calls.empty());
+
+    // PRESET NAME just above the plate's left end.
+    const auto label = embedded("pm_label_presetname2x_png");
+    ASSERT_TRUE(label.isValid());
+    const auto drawn = pictureDrawnBy(dialog);
+    EXPECT_EQ(drawn.pixels, label.getPixelData());
+    EXPECT_NEAR(drawn.destination.getX(), 72.0f, 1e-4);
+    EXPECT_NEAR(drawn.destination.getY(), 133.9f, 1e-4);
+    EXPECT_NEAR(drawn.destination.getWidth(), 53.0f, 1e-4);
+    EXPECT_NEAR(drawn.destination.getHeight(), 7.0f, 1e-4);
 }
 
 TEST_F(SaveAsTest, TheFieldSitsOnItsPlateWithTheButtonsBelowIt)

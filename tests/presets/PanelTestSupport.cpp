@@ -24,6 +24,45 @@ juce::Rectangle<float> destinationOf(const DrawnImage& drawn)
         .transformedBy(drawn.transform);
 }
 
+DrawnPicture pictureDrawnBy(juce::Component& c)
+{
+    Painting painting(c);
+    const auto& images = painting.context->images;
+    EXPECT_EQ(images.size(), 1u);
+    if (images.size() != 1)
+        return {};
+    return {images[0].pixels, destinationOf(images[0])};
+}
+
+void expectButtonPictures(PMSimpleButton& button, const char* normal, const char* down, const char* disabled)
+{
+    const auto expect = [&](const char* name)
+    {
+        SCOPED_TRACE(name);
+        const auto image = embedded(name);
+        ASSERT_TRUE(image.isValid());
+        const auto drawn = pictureDrawnBy(button);
+        EXPECT_EQ(drawn.pixels, image.getPixelData());
+        const float w = (float)image.getWidth() / 2.0f;
+        const float h = (float)image.getHeight() / 2.0f;
+        const juce::Rectangle<float> centred((float)button.getWidth() / 2.0f - w / 2.0f,
+                                             (float)button.getHeight() / 2.0f - h / 2.0f, w, h);
+        EXPECT_NEAR(drawn.destination.getX(), centred.getX(), 1e-4);
+        EXPECT_NEAR(drawn.destination.getY(), centred.getY(), 1e-4);
+        EXPECT_NEAR(drawn.destination.getWidth(), w, 1e-4);
+        EXPECT_NEAR(drawn.destination.getHeight(), h, 1e-4);
+    };
+
+    ASSERT_TRUE(button.isButtonEnabled());
+    expect(normal);
+    button.mouseDown(mouseAt(button, 1, 1));
+    expect(down);
+    button.mouseUp(mouseAt(button, -10, -10)); // released outside: no click
+    button.setButtonEnabled(false);
+    expect(disabled);
+    button.setButtonEnabled(true);
+}
+
 void click(juce::Component& c, juce::Point<float> press, juce::Point<float> release)
 {
     c.mouseDown(mouseAt(c, press.x, press.y));

@@ -83,6 +83,18 @@ juce::Image embedded(const char* resourceName);
 // Where a drawn picture landed: its pixel bounds through the drawing's transform.
 juce::Rectangle<float> destinationOf(const DrawnImage& drawn);
 
+// The one picture a painting of c drew and where; no pixels when it drew none (or several).
+struct DrawnPicture
+{
+    const juce::ImagePixelData* pixels = nullptr;
+    juce::Rectangle<float> destination;
+};
+DrawnPicture pictureDrawnBy(juce::Component& c);
+
+// Expects a button (enabled, not pressed) to draw normal, pressed and disabled in turn, each
+// centred at half its pixel size, and leaves the button enabled and released.
+void expectButtonPictures(PMSimpleButton& button, const char* normal, const char* down, const char* disabled);
+
 // A press at (x, y) on c and a release at the release position.
 void click(juce::Component& c, juce::Point<float> press, juce::Point<float> release);
 void click(juce::Component& c, float x, float y);
