@@ -21,17 +21,26 @@ public:
     virtual void chooseFileToExport(Answer answer) = 0;
 };
 
-// The framework's asynchronous file chooser: the desktop's dialog where the framework finds
-// one (zenity, kdialog), otherwise its own file browser in a window of its own. Modal loops
-// are out of the question inside a host, so nothing here waits for the user.
+// The dialogs of a plug-in, where nothing may wait for the user and nothing may be modal:
 //
-// One dialog at a time: a request while a dialog is open is ignored, and the open dialog keeps
-// its answer. Destroying the chooser closes an open dialog without answering.
+// - the desktop's dialog (zenity, kdialog) where the framework finds one, through the
+//   framework's asynchronous file chooser (launchAsync), which runs it as a separate program;
+// - otherwise the framework's own file browser in a window of its own that does not enter a
+//   modal state. The framework's chooser would show its browser modally, and the framework's
+//   VST client then keeps an editor that the host closes alive on the host's window, which
+//   the host destroys at once; the editor would go on drawing into a window that is gone.
+//
+// Titles "Import Preset" and "Export Preset"; the export asks before it replaces a file. One
+// dialog at a time: a request while a dialog is open is ignored (the framework's own browser
+// comes to the front), and the open dialog keeps its answer. Destroying the chooser closes an
+// open dialog without answering.
 class AsyncPresetFileChooser : public PresetFileChooser
 {
 public:
     // filePatterns as the framework's chooser takes them, for example "*.pilkpreset".
-    explicit AsyncPresetFileChooser(juce::String filePatterns);
+    // useDesktopDialog: whether the desktop's dialog is used where there is one; tests pass
+    // false to drive the framework's browser.
+    explicit AsyncPresetFileChooser(juce::String filePatterns, bool useDesktopDialog = true);
     ~AsyncPresetFileChooser() override;
 
     void chooseFileToImport(Answer answer) override;
@@ -39,12 +48,21 @@ public:
 
     bool isOpen() const { return open; }
 
+    // The framework's browser window while it is open, else null.
+    juce::Component* getBrowserWindow() const;
+
+    class BrowserWindow;
+
 private:
     void launch(const juce::String& title, int flags, Answer answer);
+    void finished(const juce::File& chosen, const Answer& answer);
 
     juce::String patterns;
-    // The framework's chooser must outlive its dialog; it is kept until the next dialog.
+    bool desktopDialog;
+    // Kept after they answered, until the next dialog: the framework is still inside them
+    // while they call back.
     std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<BrowserWindow> browser;
     bool open = false;
 
     JUCE_DECLARE_NON_COPYABLE(AsyncPresetFileChooser)

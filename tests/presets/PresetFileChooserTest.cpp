@@ -1,5 +1,5 @@
-// The framework's asynchronous chooser behind the preset manager's file seam, with the
-// framework's own file browser (no desktop dialog is installed here) on a private Xvfb.
+// The preset manager's file dialogs with the framework's own file browser (the desktop's
+// dialog is left out), in windows of their own on a private Xvfb.
 #include "PresetFileChooser.h"
 
 #include <gtest/gtest.h>
@@ -8,34 +8,32 @@
 
 namespace
 {
-// The chooser's window, found among the desktop's windows by its title.
-juce::FileChooserDialogBox* dialogTitled(const juce::String& title)
+template <typename Type>
+Type* find(juce::Component& c, std::function<bool(Type&)> matches = nullptr)
 {
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*>(desktop.getComponent(i)))
-            if (box->getName() == title)
-                return box;
+    if (auto* t = dynamic_cast<Type*>(&c))
+        if (matches == nullptr || matches(*t))
+            return t;
+    for (auto* child : c.getChildren())
+        if (auto* t = find<Type>(*child, matches))
+            return t;
     return nullptr;
 }
 
-int openDialogs()
+juce::TextButton* button(juce::Component& window, const juce::String& text)
+{
+    return find<juce::TextButton>(window, [&](juce::TextButton& b)
+                                  { return b.getButtonText() == text && b.isVisible(); });
+}
+
+// The desktop's windows of that name.
+int windowsNamed(const juce::String& title)
 {
     int n = 0;
     auto& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i)
-        n += dynamic_cast<juce::FileChooserDialogBox*>(desktop.getComponent(i)) != nullptr;
+        n += desktop.getComponent(i)->getName() == title && desktop.getComponent(i)->isVisible();
     return n;
-}
-
-juce::FileBrowserComponent* browserIn(juce::Component& c)
-{
-    if (auto* browser = dynamic_cast<juce::FileBrowserComponent*>(&c))
-        return browser;
-    for (auto* child : c.getChildren())
-        if (auto* browser = browserIn(*child))
-            return browser;
-    return nullptr;
 }
 
 void runMessages(int milliseconds = 50)
@@ -48,9 +46,8 @@ class AsyncPresetFileChooserTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (juce::FileChooser::isPlatformDialogAvailable())
-            GTEST_SKIP() << "a desktop file dialog is installed; these tests drive the framework's own";
         folder.createDirectory();
+        existing.replaceWithText("x");
     }
     void TearDown() override { folder.deleteRecursively(); }
 
@@ -63,31 +60,53 @@ protected:
         };
     }
 
+    juce::Component& openWindow()
+    {
+        auto* window = chooser.getBrowserWindow();
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+    // As a path typed into the file-name box.
+    void type(const juce::File& file)
+    {
+        auto* browser = find<juce::FileBrowserComponent>(openWindow());
+        ASSERT_NE(browser, nullptr);
+        browser->setFileName(file.getFullPathName());
+        runMessages(); // the box reports its text through the message queue
+    }
+    void press(const juce::String& text)
+    {
+        auto* b = button(openWindow(), text);
+        ASSERT_NE(b, nullptr) << text;
+        ASSERT_TRUE(b->isEnabled()) << text;
+        b->onClick();
+        runMessages();
+    }
+
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
                             .getNonexistentChildFile("pilk-chooser-test", "", false);
+    juce::File existing = folder.getChildFile("mine.pilkpreset");
+    AsyncPresetFileChooser chooser{"*.pilkpreset", false};
     int answers = 0;
     std::optional<juce::File> answer;
 };
 
-TEST_F(AsyncPresetFileChooserTest, ImportAndExportOpenTheirDialogsAndAnswerWithTheChosenFile)
+TEST_F(AsyncPresetFileChooserTest, ImportAndExportOpenTheirBrowsersAndAnswerWithTheChosenFile)
 {
-    const auto existing = folder.getChildFile("mine.pilkpreset");
-    existing.replaceWithText("x");
-
     struct Case
     {
         const char* title;
         bool save;
         juce::File typed;
+        const char* action;
     };
     const Case cases[] = {
-        {"Import Preset", false, existing},
-        {"Export Preset", true, folder.getChildFile("new.pilkpreset")},
+        {"Import Preset", false, existing, "Open"},
+        {"Export Preset", true, folder.getChildFile("new.pilkpreset"), "Save"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.title);
-        AsyncPresetFileChooser chooser("*.pilkpreset");
         answers = 0;
         if (c.save)
             chooser.chooseFileToExport(record());
@@ -95,92 +114,135 @@ TEST_F(AsyncPresetFileChooserTest, ImportAndExportOpenTheirDialogsAndAnswerWithT
             chooser.chooseFileToImport(record());
         runMessages();
 
-        // Returned at once; the dialog waits for the user.
+        // Returned at once; the window waits for the user, who can go on using the plug-in.
         EXPECT_EQ(answers, 0);
         EXPECT_TRUE(chooser.isOpen());
-        auto* box = dialogTitled(c.title);
-        ASSERT_NE(box, nullptr);
-        auto* browser = browserIn(*box);
+        EXPECT_EQ(windowsNamed(c.title), 1);
+        EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+        auto* browser = find<juce::FileBrowserComponent>(openWindow());
         ASSERT_NE(browser, nullptr);
         EXPECT_EQ(browser->isSaveMode(), c.save);
+        // Laid out as the framework's own dialog, the name box ready for typing.
+        EXPECT_EQ(openWindow().getLocalArea(browser, browser->getLocalBounds()),
+                  juce::Rectangle<int>(0, 30, 600, 424));
+        auto* action = button(openWindow(), c.action);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(openWindow().getLocalBounds().contains(
+            openWindow().getLocalArea(action, action->getLocalBounds())));
+        auto* nameBox = find<juce::TextEditor>(*browser);
+        ASSERT_NE(nameBox, nullptr);
+        EXPECT_TRUE(nameBox->hasKeyboardFocus(false));
         EXPECT_TRUE(browser->isFileSuitable(existing));
         EXPECT_FALSE(browser->isFileSuitable(folder.getChildFile("other.txt")));
 
-        browser->setFileName(c.typed.getFullPathName());
-        box->exitModalState(1);
-        runMessages();
+        type(c.typed);
+        press(c.action);
         EXPECT_EQ(answers, 1);
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer, c.typed);
         EXPECT_FALSE(chooser.isOpen());
-        EXPECT_EQ(dialogTitled(c.title), nullptr);
+        EXPECT_EQ(windowsNamed(c.title), 0);
     }
 }
 
-TEST_F(AsyncPresetFileChooserTest, ACancelledDialogAnswersWithNoFileAndTheNextOneOpensAgain)
+TEST_F(AsyncPresetFileChooserTest, CancelAndTheWindowsCloseButtonAnswerWithNoFile)
 {
-    AsyncPresetFileChooser chooser("*.pilkpreset");
-    chooser.chooseFileToImport(record());
-    runMessages();
-    auto* box = dialogTitled("Import Preset");
-    ASSERT_NE(box, nullptr);
-    box->exitModalState(0);
-    runMessages();
-    EXPECT_EQ(answers, 1);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(*answer, juce::File());
+    for (const bool closeButton : {false, true})
+    {
+        SCOPED_TRACE(closeButton);
+        answers = 0;
+        chooser.chooseFileToImport(record());
+        runMessages();
+        type(existing);
+        if (closeButton)
+        {
+            auto* window = dynamic_cast<juce::DocumentWindow*>(&openWindow());
+            ASSERT_NE(window, nullptr);
+            window->closeButtonPressed();
+            runMessages();
+        }
+        else
+            press("Cancel");
+        EXPECT_EQ(answers, 1);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, juce::File());
+        EXPECT_EQ(windowsNamed("Import Preset"), 0);
+    }
+}
 
+TEST_F(AsyncPresetFileChooserTest, TheExportAsksBeforeAnExistingFileIsReplaced)
+{
     chooser.chooseFileToExport(record());
     runMessages();
-    ASSERT_NE(dialogTitled("Export Preset"), nullptr);
-    dialogTitled("Export Preset")->exitModalState(0);
-    runMessages();
-    EXPECT_EQ(answers, 2);
+    type(existing);
+
+    press("Save");
+    EXPECT_EQ(answers, 0);
+    auto* question = find<juce::Label>(openWindow(), [](juce::Label& l)
+                                       { return l.isVisible() && l.getText().contains("Replace"); });
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getText(), "mine.pilkpreset already exists. Replace it?");
+    EXPECT_EQ(button(openWindow(), "Save"), nullptr);
+
+    // Not replaced: back to the browser, still open.
+    press("Cancel");
+    EXPECT_EQ(answers, 0);
+    EXPECT_TRUE(chooser.isOpen());
+    ASSERT_NE(button(openWindow(), "Save"), nullptr);
+
+    press("Save");
+    press("Replace");
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(*answer, existing);
+    EXPECT_EQ(existing.loadFileAsString(), "x"); // the chooser only names the file
 }
 
 TEST_F(AsyncPresetFileChooserTest, ASecondRequestWhileADialogIsOpenIsIgnored)
 {
-    AsyncPresetFileChooser chooser("*.pilkpreset");
     chooser.chooseFileToImport(record());
     runMessages();
     int secondAnswers = 0;
     chooser.chooseFileToExport([&](const juce::File&) { ++secondAnswers; });
     runMessages();
 
-    EXPECT_EQ(openDialogs(), 1);
-    EXPECT_NE(dialogTitled("Import Preset"), nullptr);
-    dialogTitled("Import Preset")->exitModalState(0);
-    runMessages();
+    EXPECT_EQ(windowsNamed("Import Preset"), 1);
+    EXPECT_EQ(windowsNamed("Export Preset"), 0);
+    press("Cancel");
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(secondAnswers, 0);
 }
 
-// The editor closes (and with it the chooser) while the user still looks at the dialog.
+// The editor closes (and with it the chooser) while the user still looks at the dialog, or
+// just after the user chose, before the answer went out.
 TEST_F(AsyncPresetFileChooserTest, DestroyedWhileItsDialogIsOpenItClosesTheDialogAndNeverAnswers)
 {
-    for (const bool save : {false, true})
+    for (const bool chosen : {false, true})
     {
-        auto chooser = std::make_unique<AsyncPresetFileChooser>("*.pilkpreset");
+        SCOPED_TRACE(chosen);
+        auto own = std::make_unique<AsyncPresetFileChooser>("*.pilkpreset", false);
         answers = 0;
-        if (save)
-            chooser->chooseFileToExport(record());
-        else
-            chooser->chooseFileToImport(record());
+        own->chooseFileToExport(record());
         runMessages();
-        ASSERT_EQ(openDialogs(), 1);
+        ASSERT_EQ(windowsNamed("Export Preset"), 1);
+        if (chosen)
+        {
+            auto* window = own->getBrowserWindow();
+            find<juce::FileBrowserComponent>(*window)->setFileName(
+                folder.getChildFile("n.pilkpreset").getFullPathName());
+            button(*window, "Save")->onClick(); // the answer is on its way
+        }
 
-        chooser.reset();
+        own.reset();
         runMessages(200);
-        EXPECT_EQ(openDialogs(), 0);
+        EXPECT_EQ(windowsNamed("Export Preset"), 0);
         EXPECT_EQ(answers, 0);
     }
 }
 
-// An answer that asks again (as a user who picks a bad file and tries once more) gets a new
-// dialog while the framework is still inside the old one.
+// An answer that asks again (as a user who picked a bad file and tries once more) gets a new
+// dialog while the old one is still being answered.
 TEST_F(AsyncPresetFileChooserTest, AnAnswerMayOpenTheNextDialog)
 {
-    AsyncPresetFileChooser chooser("*.pilkpreset");
     bool askedAgain = false;
     chooser.chooseFileToImport(
         [&](const juce::File&)
@@ -189,13 +251,11 @@ TEST_F(AsyncPresetFileChooserTest, AnAnswerMayOpenTheNextDialog)
             askedAgain = true;
         });
     runMessages();
-    dialogTitled("Import Preset")->exitModalState(0);
-    runMessages();
+    press("Cancel");
     ASSERT_TRUE(askedAgain);
     EXPECT_TRUE(chooser.isOpen());
-    ASSERT_NE(dialogTitled("Import Preset"), nullptr);
-    dialogTitled("Import Preset")->exitModalState(0);
-    runMessages();
+    EXPECT_EQ(windowsNamed("Import Preset"), 1);
+    press("Cancel");
     EXPECT_EQ(answers, 1);
 }
 } // namespace
