@@ -61,6 +61,11 @@ PresetManagerView::PresetManagerView(PresetStore* presetStore, juce::Component* 
     updateDisplay(store->getCurrentPreset());
 
     addAndMakeVisible(panel);
+
+    // Drawn from a picture of itself: the bar display beside it repaints at every tick, and
+    // the stretched plate pieces, the header and the list plates under its edges are drawn
+    // again only when something in the view changes.
+    setBufferedToImage(true);
 }
 
 // A view destroyed while open leaves its owner through the component's own destructor; the
