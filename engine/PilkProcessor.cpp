@@ -2,6 +2,7 @@
 
 #include "DenormalGuard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +52,11 @@ int PilkProcessor::lookaheadDelay(float rate)
     return static_cast<int>(rate * 0.01f);
 }
 
+bool PilkProcessor::servesSampleRate(float rate)
+{
+    return rate >= 44100.0f && rate * 0.01f < static_cast<float>(DelayLine::capacity / 2);
+}
+
 PilkProcessor::PilkProcessor(float rate) : sampleRate(rate)
 {
     makeUpGain.restOn(0.0f);
@@ -94,11 +100,14 @@ void PilkProcessor::configureCompressors()
 // The compressor is stepped twice per sample, first on the low band and then on the
 // recombined signal, so its signal lines hold the two kinds of entry in alternation. With an
 // odd delay the second step would read a low-band entry; one entry less puts it back on the
-// recombined signal (D1 - 1) / 2 samples late, which is also where the dry path's delay lies
-// at such rates.
+// recombined signal (D1 - 1) / 2 samples late. Where one hundredth of the rate has a fraction
+// of one half or more, D1 = ceil(rate * 0.02) is even but lies a whole sample beyond the dry
+// path's delay, so the signal delay never exceeds twice that: the processed and the dry path
+// then arrive together, at the latency the plug-in reports, at every rate. At the common rates
+// D1 is exactly twice the dry delay and nothing changes.
 void PilkProcessor::evenOutSignalDelay(BandCompressor& compressor)
 {
-    const int signalDelay = compressor.delaySamples & ~1;
+    const int signalDelay = std::min(compressor.delaySamples & ~1, 2 * lookaheadDelay(sampleRate));
     compressor.lineLeft.setDelay(signalDelay);
     compressor.lineRight.setDelay(signalDelay);
 }

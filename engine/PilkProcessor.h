@@ -65,8 +65,14 @@ public:
     Float4 readMeters();
 
     // The dry path's delay while Lookahead is on, which is also the latency the plug-in
-    // reports: one hundredth of the rate, formed in single precision and truncated.
+    // reports: one hundredth of the rate, formed in single precision and truncated. Defined for
+    // the rates the engine serves.
     static int lookaheadDelay(float sampleRate);
+
+    // The rates the engine serves: from 44100 Hz to just below 500 kHz. The compressor's signal
+    // lines carry two entries per sample, so they hold the lookahead delay twice over, and the
+    // delay lines take at most 9999 samples. A NaN is not served.
+    static bool servesSampleRate(float sampleRate);
 
     static float attackFactor(float attack);
     static float releaseFactor(float release);

@@ -29,7 +29,8 @@ public:
     // single precision and truncated.
     static int lookaheadLatency(float sampleRate);
 
-    // The rate the engine runs at for a host rate: never below 44100 Hz.
+    // The rate the engine runs at for a host rate: the host's rate when the engine serves it
+    // (44100 Hz to just below 500 kHz), otherwise 44100 Hz, as for a NaN or infinity.
     static float engineRate(double hostRate);
 
 private:

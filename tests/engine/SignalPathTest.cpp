@@ -19,7 +19,8 @@ int impulsePosition(float rate, const Params& p, int blockSize = 512)
     PilkProcessor e(rate);
     applyParams(e, p);
     e.resetRamps();
-    std::vector<float> left(4096, 0.0f), right(4096, 0.0f);
+    const auto length = static_cast<std::size_t>(rate * 0.011f) + 4096;
+    std::vector<float> left(length, 0.0f), right(length, 0.0f);
     left[100] = 0.25f;
     right[100] = 0.25f;
     runBlocks(e, p, left, &right, blockSize);
@@ -53,14 +54,26 @@ TEST_P(WetDryAlignment, WetAndDryImpulsesArriveTogether)
     EXPECT_EQ(impulsePosition(c.rate, dry), c.delay) << "dry path";
 }
 
+// The highest rate the engine serves: its lookahead delay is 4999 samples.
+const float highestServedRate = std::nextafter(500000.0f, 0.0f);
+
 INSTANTIATE_TEST_SUITE_P(
     Rates, WetDryAlignment,
     ::testing::Values(AlignmentCase{44100.0f, true, 444}, AlignmentCase{48000.0f, true, 483},
                       AlignmentCase{96000.0f, true, 963}, AlignmentCase{192000.0f, true, 1923},
+                      AlignmentCase{384000.0f, true, 3843},
                       // ceil(44110 * 0.02) = 883 is odd: the wet path still
                       // carries the recombined signal, on the dry path's time.
-                      AlignmentCase{44110.0f, true, 444}, AlignmentCase{44100.0f, false, 3},
-                      AlignmentCase{48000.0f, false, 3}, AlignmentCase{96000.0f, false, 3}));
+                      AlignmentCase{44110.0f, true, 444},
+                      // One hundredth of these rates has a fraction above one half, so
+                      // ceil(rate * 0.02) is even but a sample beyond twice the dry delay: the
+                      // video pull-down rate 47952 Hz, and 44170 Hz.
+                      AlignmentCase{47952.0f, true, 482}, AlignmentCase{44170.0f, true, 444},
+                      // Up to the highest rate the engine serves; at 499950 Hz the compressor's
+                      // delay reaches the lines' 9999 samples.
+                      AlignmentCase{499950.0f, true, 5002}, AlignmentCase{highestServedRate, true, 5002},
+                      AlignmentCase{44100.0f, false, 3}, AlignmentCase{48000.0f, false, 3},
+                      AlignmentCase{96000.0f, false, 3}, AlignmentCase{highestServedRate, false, 3}));
 
 TEST(SignalPath, MixZeroOrBypassGivesTheDelayedInputWithoutGainOrTone)
 {

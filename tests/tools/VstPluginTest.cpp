@@ -112,6 +112,32 @@ TEST(VstPlugin, ReportsTheLookaheadDelayAfterResume)
     }
 }
 
+// Whatever rate a host sends, the plug-in works: one its delay lines cannot serve, or no rate at
+// all, runs as 44100 Hz does, with the same latency and the same output.
+TEST(VstPlugin, RatesItCannotServeRunAsAt44100)
+{
+    const auto music = testsignal::makeMusicLike(44100, 0.5);
+    Stereo in;
+    in.left = music.left;
+    in.right = music.right;
+    auto reference = startPlugin(44100.0f, 512);
+    ASSERT_NE(reference, nullptr);
+    const Stereo expected = processAll(*reference, in, 512);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float rate : {5.0e6f, 1.0e6f, 2.15e9f, 1.0e30f, inf, -inf, std::nanf(""), -1.0f})
+    {
+        SCOPED_TRACE(rate);
+        auto plugin = startPlugin(rate, 512);
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_EQ(plugin->latency(), reference->latency());
+        const Stereo out = processAll(*plugin, in, 512);
+        EXPECT_EQ(plugin->latency(), reference->latency());
+        EXPECT_EQ(std::memcmp(out.left.data(), expected.left.data(), out.left.size() * sizeof(float)), 0);
+        EXPECT_EQ(std::memcmp(out.right.data(), expected.right.data(), out.right.size() * sizeof(float)), 0);
+    }
+}
+
 // Settings under which the processed path passes an impulse as one clean spike: the tone
 // control flattened against its band weights, no Maximize, no make-up, no clip, all wet.
 void setTransparent(vsthost::Plugin& plugin, bool lookahead)
