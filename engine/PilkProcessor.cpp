@@ -16,11 +16,16 @@ constexpr float kneeDb = 8.4f;
 constexpr float limiterKneeDb = 3.0f;
 constexpr double pi = 3.141592653589793;
 
-// A NaN or infinity from the host would enter the splitters and the compressor state and
-// never leave; it is taken as silence instead, so the next finite sample comes out clean.
-inline float finiteOrSilence(float x)
+// What no audio signal holds is taken as silence: a NaN, an infinity, or a magnitude beyond
+// 2^64, 385 dB above full scale. A NaN or infinity would enter the splitters and the
+// compressor state and never leave. Below the bound no gain of the path can reach the end of
+// the float range (the input and tone gains, the drive and the sidechain filter multiply it by
+// less than 10^4), so a huge sample cannot overflow into such a state either.
+constexpr float largestInput = 18446744073709551616.0f; // 2^64
+
+inline float audioOrSilence(float x)
 {
-    return std::isfinite(x) ? x : 0.0f;
+    return std::fabs(x) <= largestInput ? x : 0.0f; // false for a NaN
 }
 
 // The three-position switches, read with strict tests; the upper one in double precision, so
@@ -231,8 +236,8 @@ void PilkProcessor::process(const float* inL, const float* inR, float* outL, flo
         }
         const float ceiling = withLookahead ? 1.0f : directCeiling;
 
-        const float xL = finiteOrSilence(inL[i]);
-        const float xR = stereo ? finiteOrSilence(inR[i]) : 0.0f;
+        const float xL = audioOrSilence(inL[i]);
+        const float xR = stereo ? audioOrSilence(inR[i]) : 0.0f;
 
         BandSplitter::Bands left = splitterLeft.split(xL);
         BandSplitter::Bands right = splitterRight.split(xR);
@@ -329,9 +334,51 @@ void PilkProcessor::process(const float* inL, const float* inR, float* outL, flo
             outR[i] = yR;
     }
 
+    recoverFromNonFiniteState();
+
     inputMeter.endBlock();
     outputMeter.endBlock();
     newData.store(true, std::memory_order_release);
+}
+
+// The splitters, the ramps and the compressors' detectors feed each value back into the next:
+// a NaN or infinity there would stay for good, through every later block, a rate change and a
+// state reload. What the host sends cannot put one there; should one get there all the same,
+// the part that holds it starts afresh, and the delay lines that took values from it during
+// the block are cleared, so the next block comes out clean. Checked once per block.
+void PilkProcessor::recoverFromNonFiniteState()
+{
+    bool cleared = false;
+    for (BandSplitter* splitter : {&splitterLeft, &splitterRight})
+        if (!splitter->hasFiniteState())
+        {
+            splitter->reset(static_cast<int>(sampleRate));
+            cleared = true;
+        }
+    for (LinearRamp* ramp :
+         {&eqLowGain, &eqMidGain, &eqHighGain, &inputGain, &outputGain, &inverseThreshold, &makeUpGain, &mix})
+        if (!std::isfinite(ramp->current) || !std::isfinite(ramp->step))
+        {
+            ramp->jumpToTarget();
+            cleared = true;
+        }
+    for (BandCompressor* compressor : {&lookaheadCompressor, &directCompressor})
+        if (!compressor->detector.hasFiniteState())
+        {
+            compressor->detector.clearState();
+            cleared = true;
+        }
+    if (!cleared)
+        return;
+
+    for (BandCompressor* compressor : {&lookaheadCompressor, &directCompressor})
+    {
+        compressor->detectorLine.clear();
+        compressor->lineLeft.clear();
+        compressor->lineRight.clear();
+    }
+    dryDelayLeft.clear();
+    dryDelayRight.clear();
 }
 
 void PilkProcessor::processDelayOnly(const float* inL, const float* inR, float* outL, float* outR, int n)

@@ -119,6 +119,7 @@ public:
 
 private:
     void writeBandSettings();
+    void recoverFromNonFiniteState();
 
     // The inputs updateBandSettings last wrote from, and the compressor it wrote to.
     const BandCompressor* settingsWrittenTo = nullptr;
