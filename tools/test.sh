@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build with all suites, then the engine
-# and preset-store suites again under AddressSanitizer with UndefinedBehaviorSanitizer and
-# under ThreadSanitizer (PILK_STORE_ONLY leaves out the rest of the framework-based parts).
+# Builds everything and runs every test: the release build with all suites; all of them again
+# under AddressSanitizer with UndefinedBehaviorSanitizer, the plug-in loaded by our host
+# included (only the allocation-counting test, which replaces malloc, stays out); and the
+# suites of the parts that threads share under ThreadSanitizer (PILK_STORE_ONLY leaves out the
+# rest of the framework-based parts).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +22,7 @@ run_build() {
 
 run_build build -DCMAKE_BUILD_TYPE=Release
 
-run_build build-asan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=OFF -DPILK_STORE_ONLY=ON \
+run_build build-asan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=OFF -DPILK_STORE_ONLY=OFF \
     -DPILK_BUILD_BENCHMARKS=OFF -DPILK_SANITIZE=address,undefined
 
 TSAN_OPTIONS="halt_on_error=1" run_build build-tsan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=OFF \
