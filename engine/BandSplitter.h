@@ -6,6 +6,9 @@
 // add up to the input of three samples before.
 struct BandSplitter
 {
+    // How many samples late the bands add up to the input.
+    static constexpr int rebuildDelay = 3;
+
     struct Bands
     {
         double low;
@@ -28,6 +31,18 @@ struct BandSplitter
         // end of the double range: their sum is finite exactly when each of them is.
         return std::isfinite(lowStage1 + lowStage2 + lowStage3 + lowStage4 + highStage1 + highStage2 +
                              highStage3 + highStage4 + pastInput1 + pastInput2 + pastInput3);
+    }
+
+    // Takes x through the rebuild delay alone and returns the input of three samples before;
+    // the filter chains rest. A path that skips the split keeps the split's delay this way,
+    // and the split, when it runs again, rebuilds from the inputs that really came last.
+    double delayOnly(double x)
+    {
+        const double x3 = pastInput3;
+        pastInput3 = pastInput2;
+        pastInput2 = pastInput1;
+        pastInput1 = x;
+        return x3;
     }
 
     Bands split(double x)

@@ -64,10 +64,11 @@ public:
     // -100 on all four when no block of the full path ran in between.
     Float4 readMeters();
 
-    // The dry path's delay while Lookahead is on, which is also the latency the plug-in
-    // reports: one hundredth of the rate, formed in single precision and truncated. Defined for
-    // the rates the engine serves.
-    static int lookaheadDelay(float sampleRate);
+    // How many samples the output lies behind the input, on the full path (wet and dry alike)
+    // and on the delay-only path: the band splitter's rebuild delay, plus the dry path's delay
+    // while Lookahead is on. The plug-in's own Bypass does not change it. This is the latency
+    // the plug-in reports.
+    int latency() const;
 
     // The rates the engine serves: from 44100 Hz to just below 500 kHz. The compressor's signal
     // lines carry two entries per sample, so they hold the lookahead delay twice over, and the
@@ -118,6 +119,10 @@ public:
     BandCompressor lookaheadCompressor;
 
 private:
+    // The dry path's delay while Lookahead is on: one hundredth of the rate, formed in single
+    // precision and truncated.
+    static int lookaheadDelay(float sampleRate);
+
     void writeBandSettings();
     void recoverFromNonFiniteState();
 

@@ -76,11 +76,6 @@ void ParameterDispatch::applyDefaults(PilkProcessor& engine)
             apply(engine, i, pilkparams::list[static_cast<std::size_t>(i)].defaultValue);
 }
 
-int ParameterDispatch::lookaheadLatency(float sampleRate)
-{
-    return PilkProcessor::lookaheadDelay(sampleRate);
-}
-
 float ParameterDispatch::engineRate(double hostRate)
 {
     // A rate the engine cannot serve runs as 44100 Hz, as a NaN and the rates below it do.
