@@ -173,6 +173,9 @@ TEST(VstPlugin, ImpulseLeavesAtExactlyTheReportedLatency)
         {48000.0f, 483, 3},
         {96000.0f, 963, 3},
         {192000.0f, 1923, 3},
+        {384000.0f, 3843, 3},
+        // The video pull-down rate: one hundredth of it has a fraction above one half.
+        {47952.0f, 482, 3},
     };
     const int at = 100, blockSize = 256, length = 4096;
     for (const auto& r : rates)
