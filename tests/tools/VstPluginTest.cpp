@@ -493,10 +493,18 @@ TEST(VstPlugin, IgnoresANaNParameterValue)
         const std::string display = displayOf(*plugin, 1);
 
         plugin->setParameter(1, std::numeric_limits<float>::quiet_NaN());
+        char nanText[] = "nan";
+        plugin->dispatch(effString2Parameter, 1, 0, nanText);
         EXPECT_EQ(plugin->getParameter(1), 0.25f);
         EXPECT_EQ(displayOf(*plugin, 1), display);
         EXPECT_EQ(plugin->getChunk(), chunk);
         EXPECT_TRUE(plugin->hostCalls(audioMasterAutomate).empty());
+
+        // Text that is a value still sets it.
+        char valueText[] = "0.75";
+        plugin->dispatch(effString2Parameter, 1, 0, valueText);
+        EXPECT_EQ(plugin->getParameter(1), 0.75f);
+        plugin->setParameter(1, 0.25f);
 
         // The state saved afterwards comes back whole.
         auto restored = loadPlugin(entryPoint);
