@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // Splits one channel into low, mid and high bands, in double precision, so that the three
 // add up to the input of three samples before.
 struct BandSplitter
@@ -21,6 +23,15 @@ struct BandSplitter
     double pastInput1 = 0.0, pastInput2 = 0.0, pastInput3 = 0.0;
 
     void reset(int sampleRate);
+
+    // False once a NaN or infinity has got into the stages or the past inputs.
+    bool hasFiniteState() const
+    {
+        // The values stay within a few times the largest input the engine takes, far from the
+        // end of the double range: their sum is finite exactly when each of them is.
+        return std::isfinite(lowStage1 + lowStage2 + lowStage3 + lowStage4 + highStage1 + highStage2 +
+                             highStage3 + highStage4 + pastInput1 + pastInput2 + pastInput3);
+    }
 
     // Takes x through the rebuild delay alone and returns the input of three samples before;
     // the filter chains rest. A path that skips the split keeps the split's delay this way,

@@ -70,6 +70,11 @@ public:
     // the plug-in reports.
     int latency() const;
 
+    // The rates the engine serves: from 44100 Hz to just below 500 kHz. The compressor's signal
+    // lines carry two entries per sample, so they hold the lookahead delay twice over, and the
+    // delay lines take at most 9999 samples. A NaN is not served.
+    static bool servesSampleRate(float sampleRate);
+
     static float attackFactor(float attack);
     static float releaseFactor(float release);
     static float ratioFactor(float ratio);
@@ -119,6 +124,7 @@ private:
     static int lookaheadDelay(float sampleRate);
 
     void writeBandSettings();
+    void recoverFromNonFiniteState();
 
     // The inputs updateBandSettings last wrote from, and the compressor it wrote to.
     const BandCompressor* settingsWrittenTo = nullptr;
