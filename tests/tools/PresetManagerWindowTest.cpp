@@ -171,8 +171,26 @@ protected:
             return {false, 0, 0};
         return {true, wordAt(chunk, 60), wordAt(chunk, 64)};
     }
+    // Waits, idling the editor, until condition holds (at most timeoutMs); whether it did. The
+    // plug-in takes the pointer's and keyboard's events as the editor idles, slower under the
+    // sanitizers than otherwise.
+    template <typename Condition>
+    bool eventually(Condition condition, int timeoutMs = 10000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            window->idleFor(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
     void expectNamed(const std::string& category, const std::string& preset)
     {
+        eventually([&]
+                   { return named().category == nameHash(category) && named().preset == nameHash(preset); });
         const Named n = named();
         ASSERT_TRUE(n.named) << "no preset is current";
         EXPECT_EQ(n.category, nameHash(category)) << category;
@@ -211,7 +229,19 @@ protected:
     {
         closedBrightness = brightnessAt(at::backdropX, at::backdropY);
         ASSERT_TRUE(window->click(at::barMiddleX, at::barY));
-        ASSERT_TRUE(overlayOpen());
+        ASSERT_TRUE(eventually([&] { return overlayOpen(); })) << "the overlay did not open";
+    }
+    void closeOverlay()
+    {
+        ASSERT_TRUE(window->click(at::backdropX, at::backdropY));
+        ASSERT_TRUE(eventually([&] { return !overlayOpen(); })) << "the overlay did not close";
+    }
+    // Clicks at (x, y) and waits until the parameters are those of a preset.
+    void clickToLoad(int x, int y, const std::vector<float>& values)
+    {
+        ASSERT_EQ(values.size(), 15u);
+        ASSERT_TRUE(window->click(x, y));
+        EXPECT_TRUE(eventually([&] { return parameters() == values; })) << "the preset was not loaded";
     }
 
     std::string userPresets;
@@ -227,8 +257,7 @@ TEST_F(PresetManagerWindow, TheBarOpensTheOverlayAndAPressOnTheBackdropClosesIt)
     // Over the plate the overlay's own colour shows.
     EXPECT_EQ(window->capture().pixel(at::view + 14, 200), 0x202020u);
 
-    ASSERT_TRUE(window->click(at::backdropX, at::backdropY));
-    EXPECT_FALSE(overlayOpen());
+    closeOverlay();
     const Screenshot after = window->capture();
     EXPECT_EQ(after.pixel(at::backdropX, at::backdropY), closed.pixel(at::backdropX, at::backdropY));
     EXPECT_EQ(after.pixel(at::view + 14, 200), closed.pixel(at::view + 14, 200));
@@ -240,35 +269,28 @@ TEST_F(PresetManagerWindow, ACategoryRowThenAPresetRowLoadThatPreset)
     const auto defaultBar = barPixels();
     openOverlay();
 
-    ASSERT_TRUE(window->click(at::categoryX, at::rowY(1))); // Drums
-    ASSERT_TRUE(window->click(at::presetX, at::rowY(1)));   // Room Smash
-
-    const auto expected = factoryValues("02_Drums", "02_Room Smash");
-    ASSERT_EQ(expected.size(), 15u);
-    const auto values = parameters();
-    for (int i = 0; i < 15; ++i)
-        EXPECT_FLOAT_EQ(values[(size_t)i], expected[(size_t)i]) << i;
+    ASSERT_TRUE(window->click(at::categoryX, at::rowY(1)));                            // Drums
+    clickToLoad(at::presetX, at::rowY(1), factoryValues("02_Drums", "02_Room Smash")); // Room Smash
     expectNamed("Drums", "Room Smash");
     EXPECT_TRUE(overlayOpen());
+
     // The overlay lies over the bar; closed, the bar shows another name.
-    ASSERT_TRUE(window->click(at::backdropX, at::backdropY));
-    EXPECT_GT(differingPixels(barPixels(), defaultBar), 50);
+    closeOverlay();
+    EXPECT_TRUE(eventually([&] { return differingPixels(barPixels(), defaultBar) > 50; }));
 }
 
 TEST_F(PresetManagerWindow, TheArrowsStepAcrossACategoryBoundary)
 {
     openOverlay();
-    ASSERT_TRUE(window->click(at::presetX, at::rowY(2))); // Master / Loud, its last preset
+    clickToLoad(at::presetX, at::rowY(2), factoryValues("01_Master", "03_Loud")); // its last preset
     expectNamed("Master", "Loud");
+    closeOverlay();
 
-    ASSERT_TRUE(window->click(at::backdropX, at::backdropY));
-    ASSERT_TRUE(window->click(at::rightArrowX, at::barY));
+    clickToLoad(at::rightArrowX, at::barY, factoryValues("02_Drums", "01_Punchy Kit"));
     expectNamed("Drums", "Punchy Kit");
-    EXPECT_EQ(parameters(), factoryValues("02_Drums", "01_Punchy Kit"));
 
-    ASSERT_TRUE(window->click(at::leftArrowX, at::barY));
+    clickToLoad(at::leftArrowX, at::barY, factoryValues("01_Master", "03_Loud"));
     expectNamed("Master", "Loud");
-    EXPECT_EQ(parameters(), factoryValues("01_Master", "03_Loud"));
 }
 
 TEST_F(PresetManagerWindow, SaveAsWithATypedNameCreatesTheUserPresetAndItsBinDeletesIt)
@@ -280,11 +302,11 @@ TEST_F(PresetManagerWindow, SaveAsWithATypedNameCreatesTheUserPresetAndItsBinDel
     ASSERT_TRUE(window->click(at::nameFieldX, at::nameFieldY));
     ASSERT_TRUE(window->key("ctrl+a"));
     ASSERT_TRUE(window->type("My Mix"));
-    ASSERT_TRUE(window->key("Return", 300));
+    ASSERT_TRUE(window->key("Return"));
 
     const std::string file = userPresets + "/My Mix.pilkpreset";
+    ASSERT_TRUE(eventually([&] { return readFile(file).size() == 76; })) << file;
     const Bytes saved = readFile(file);
-    ASSERT_EQ(saved.size(), 76u) << file;
     float first;
     const std::uint32_t bits = wordAt(saved, 16);
     std::memcpy(&first, &bits, 4);
@@ -293,11 +315,11 @@ TEST_F(PresetManagerWindow, SaveAsWithATypedNameCreatesTheUserPresetAndItsBinDel
     EXPECT_TRUE(overlayOpen());
 
     // The user category is shown with My Mix as its only row: its bin, then Delete.
-    ASSERT_TRUE(window->click(at::binX, at::rowY(0)));
+    ASSERT_TRUE(window->click(at::binX, at::rowY(0), 300));
     EXPECT_TRUE(exists(file));
     ASSERT_TRUE(window->click(at::confirmDeleteX, at::confirmDeleteY));
-    EXPECT_FALSE(exists(file));
-    EXPECT_FALSE(named().named);
+    EXPECT_TRUE(eventually([&] { return !exists(file); }));
+    EXPECT_TRUE(eventually([&] { return !named().named; }));
 }
 
 TEST_F(PresetManagerWindow, AStateTheHostSetsWithAPresetsHashesShowsThatPresetInTheBar)
@@ -305,22 +327,23 @@ TEST_F(PresetManagerWindow, AStateTheHostSetsWithAPresetsHashesShowsThatPresetIn
     // The bar as it shows Room Smash when the user picks it.
     openOverlay();
     ASSERT_TRUE(window->click(at::categoryX, at::rowY(1)));
-    ASSERT_TRUE(window->click(at::presetX, at::rowY(1)));
+    clickToLoad(at::presetX, at::rowY(1), factoryValues("02_Drums", "02_Room Smash"));
+    expectNamed("Drums", "Room Smash");
     const Bytes roomChunk = plugin->getChunk();
     ASSERT_EQ(roomChunk.size(), 68u);
-    ASSERT_TRUE(window->click(at::backdropX, at::backdropY));
+    closeOverlay();
+    window->idleFor(std::chrono::milliseconds(200));
     const auto roomBar = barPixels();
 
     // Back to Default by hand, then the host restores the chunk.
     openOverlay();
     ASSERT_TRUE(window->click(at::categoryX, at::rowY(0)));
-    ASSERT_TRUE(window->click(at::presetX, at::rowY(0)));
-    ASSERT_TRUE(window->click(at::backdropX, at::backdropY));
-    ASSERT_GT(differingPixels(barPixels(), roomBar), 50);
+    clickToLoad(at::presetX, at::rowY(0), factoryValues("01_Master", "01_Default"));
+    closeOverlay();
+    ASSERT_TRUE(eventually([&] { return differingPixels(barPixels(), roomBar) > 50; }));
 
     plugin->setChunk(roomChunk);
-    window->idleFor(std::chrono::milliseconds(300));
-    EXPECT_EQ(differingPixels(barPixels(), roomBar), 0);
+    EXPECT_TRUE(eventually([&] { return differingPixels(barPixels(), roomBar) == 0; }));
     expectNamed("Drums", "Room Smash");
 }
 } // namespace
@@ -333,10 +356,16 @@ namespace
 // Return chooses it.
 bool chooseInFileDialog(EditorWindow& window, const std::string& title, const std::string& path)
 {
-    const auto found = runCommand("xdotool search --name " + vsthost::shellQuoted("^" + title + "$") +
-                                  " getwindowgeometry --shell");
+    std::string found;
+    if (!window.xdotool("search --sync --name " + vsthost::shellQuoted("^" + title + "$") +
+                            " getwindowgeometry --shell",
+                        150, &found))
+    {
+        ADD_FAILURE() << "no window titled " << title;
+        return false;
+    }
     int x = -1, y = -1, w = -1, h = -1;
-    std::istringstream lines(found.output);
+    std::istringstream lines(found);
     for (std::string line; std::getline(lines, line);)
     {
         const auto eq = line.find('=');
@@ -353,15 +382,15 @@ bool chooseInFileDialog(EditorWindow& window, const std::string& title, const st
         else if (key == "HEIGHT")
             h = value;
     }
-    if (found.status != 0 || x < 0 || y < 0 || w <= 0 || h <= 0)
+    if (x < 0 || y < 0 || w <= 0 || h <= 0)
     {
-        ADD_FAILURE() << "no window titled " << title << ": " << found.output;
+        ADD_FAILURE() << "no geometry for " << title << ": " << found;
         return false;
     }
     std::ostringstream click;
     click << "mousemove " << x + w / 2 << " " << y + h - 64 << " sleep 0.05 click 1";
     return window.xdotool(click.str()) && window.type(path) && window.key("Return", 300) &&
-           window.key("Return", 500);
+           window.key("Return", 300);
 }
 
 TEST_F(PresetManagerWindow, ExportAndImportThroughTheFileDialogByTypingAPath)
@@ -372,20 +401,21 @@ TEST_F(PresetManagerWindow, ExportAndImportThroughTheFileDialogByTypingAPath)
 
     openOverlay();
     ASSERT_TRUE(window->click(at::categoryX, at::rowY(1)));
-    ASSERT_TRUE(window->click(at::presetX, at::rowY(1))); // Drums / Room Smash
-    const auto room = parameters();
+    const auto room = factoryValues("02_Drums", "02_Room Smash");
+    clickToLoad(at::presetX, at::rowY(1), room);
 
     // A longer file is there already: the dialog asks, and Return on its Replace answers.
     {
         std::ofstream old(path, std::ios::binary);
         old << std::string(500, 'x');
     }
-    ASSERT_TRUE(window->click(at::exportX, at::buttonY, 500));
+    ASSERT_TRUE(window->click(at::exportX, at::buttonY));
     ASSERT_TRUE(chooseInFileDialog(*window, "Export Preset", path));
+    window->idleFor(std::chrono::milliseconds(300));
     EXPECT_EQ(readFile(path).size(), 500u);
-    ASSERT_TRUE(window->key("Return", 500));
+    ASSERT_TRUE(window->key("Return"));
+    ASSERT_TRUE(eventually([&] { return readFile(path).size() == 76; }));
     const Bytes exported = readFile(path);
-    ASSERT_EQ(exported.size(), 76u);
     EXPECT_EQ(wordAt(exported, 12), 76u);
     for (int i = 0; i < 15; ++i)
     {
@@ -397,26 +427,26 @@ TEST_F(PresetManagerWindow, ExportAndImportThroughTheFileDialogByTypingAPath)
 
     // Another preset, then the file back in.
     ASSERT_TRUE(window->click(at::categoryX, at::rowY(0)));
-    ASSERT_TRUE(window->click(at::presetX, at::rowY(0))); // Master / Default
-    ASSERT_NE(parameters(), room);
-    ASSERT_TRUE(window->click(at::backdropX, at::backdropY));
+    clickToLoad(at::presetX, at::rowY(0), factoryValues("01_Master", "01_Default"));
+    closeOverlay();
+    window->idleFor(std::chrono::milliseconds(200));
     const auto defaultBar = barPixels();
     openOverlay();
 
-    ASSERT_TRUE(window->click(at::loadX, at::buttonY, 500));
+    ASSERT_TRUE(window->click(at::loadX, at::buttonY));
     ASSERT_TRUE(chooseInFileDialog(*window, "Import Preset", path));
-    EXPECT_EQ(parameters(), room);
+    EXPECT_TRUE(eventually([&] { return parameters() == room; }));
     // Named after the file, which is no stored preset: the host state names none.
     EXPECT_FALSE(named().named);
     EXPECT_TRUE(overlayOpen());
-    ASSERT_TRUE(window->click(at::backdropX, at::backdropY));
-    EXPECT_GT(differingPixels(barPixels(), defaultBar), 50);
+    closeOverlay();
+    EXPECT_TRUE(eventually([&] { return differingPixels(barPixels(), defaultBar) > 50; }));
 }
 } // namespace
 
 namespace
 {
-// The host closes the editor while the user still has the export dialog open: the dialog goes
+// The host closes the editor while the user still has a file dialog open: the dialog goes
 // with the editor, nothing is written, and the plug-in works on and opens again.
 TEST_F(PresetManagerWindow, ClosingTheEditorWhileAFileDialogIsOpenClosesTheDialog)
 {
@@ -425,14 +455,20 @@ TEST_F(PresetManagerWindow, ClosingTheEditorWhileAFileDialogIsOpenClosesTheDialo
         SCOPED_TRACE(title);
         openOverlay();
         ASSERT_TRUE(
-            window->click(std::string(title) == "Export Preset" ? at::exportX : at::loadX, at::buttonY, 500));
-        const std::string search =
-            "xdotool search --name " + vsthost::shellQuoted(std::string("^") + title + "$");
-        ASSERT_EQ(runCommand(search).status, 0) << "the dialog did not open";
+            window->click(std::string(title) == "Export Preset" ? at::exportX : at::loadX, at::buttonY));
+        const std::string search = "search --name " + vsthost::shellQuoted(std::string("^") + title + "$");
+        ASSERT_TRUE(
+            window->xdotool("search --sync --name " + vsthost::shellQuoted(std::string("^") + title + "$")))
+            << "the dialog did not open";
 
         window.reset();
-        plugin->idle();
-        EXPECT_NE(runCommand(search).status, 0) << "the dialog outlived the editor";
+        bool gone = false;
+        for (int round = 0; round < 500 && !gone; ++round)
+        {
+            plugin->idle();
+            gone = runCommand("xdotool " + search).status != 0;
+        }
+        EXPECT_TRUE(gone) << "the dialog outlived the editor";
         processAll(*plugin, Stereo(2048), 512);
         EXPECT_EQ(plugin->getChunk().size(), 68u);
 

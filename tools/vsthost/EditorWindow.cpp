@@ -245,23 +245,32 @@ std::vector<unsigned long> EditorWindow::childWindows() const
     }
     return result;
 }
-bool EditorWindow::xdotool(const std::string& arguments, int settleMs)
+bool EditorWindow::xdotool(const std::string& arguments, int settleMs, std::string* output)
 {
-    // xdotool waits between its steps; the plug-in's events run here, on the thread that idles
-    // the editor, so it idles until xdotool is done.
+    // xdotool waits between its steps (and for windows it searches with --sync); the plug-in's
+    // events run here, on the thread that idles the editor, so it idles until xdotool is done.
     const std::string command = "xdotool " + arguments;
     std::atomic<bool> done{false};
     int status = -1;
+    std::string printed;
     std::thread runner(
         [&]
         {
-            status = std::system(command.c_str());
+            if (FILE* pipe = ::popen(command.c_str(), "r"))
+            {
+                char buffer[256];
+                while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+                    printed += buffer;
+                status = ::pclose(pipe);
+            }
             done.store(true);
         });
     while (!done.load())
         idleFor(std::chrono::milliseconds(10));
     runner.join();
     idleFor(std::chrono::milliseconds(settleMs));
+    if (output != nullptr)
+        *output = printed;
     return status == 0;
 }
 

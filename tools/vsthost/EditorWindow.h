@@ -69,8 +69,8 @@ public:
     // Real input through the X server, as a user gives it: runs xdotool with these arguments
     // (its command chain, such as "mousemove 10 20 click 1" in screen coordinates, "type abc",
     // "key Return"), idling meanwhile so the plug-in takes the events as they come, and for
-    // settleMs after. True when xdotool succeeded.
-    bool xdotool(const std::string& arguments, int settleMs = 150);
+    // settleMs after. True when xdotool succeeded; what it printed goes to output if given.
+    bool xdotool(const std::string& arguments, int settleMs = 150, std::string* output = nullptr);
     // A click of the left button at (x, y) of the window, the pointer moved there first.
     bool click(int x, int y, int settleMs = 150);
     // A press at (x, y) of the window and a release at (toX, toY), in small steps between.
