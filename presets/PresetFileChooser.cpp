@@ -64,12 +64,18 @@ public:
         centreWithSize(getWidth(), getHeight());
         setVisible(true);
         toFront(true);
-        // Ready for a name or a path to be typed.
-        if (auto* box = findFilenameBox(browser))
-            box->grabKeyboardFocus();
+        focusFilenameBox();
     }
 
     ~BrowserWindow() override { browser.removeListener(this); }
+
+    // The window can take the keyboard only once the window server shows it.
+    void broughtToFront() override
+    {
+        juce::DocumentWindow::broughtToFront();
+        if (!asking)
+            focusFilenameBox();
+    }
 
     void closeButtonPressed() override { finish({}); }
 
@@ -105,6 +111,13 @@ private:
             b->setBounds(right - b->getWidth(), buttons.getY(), b->getWidth(), buttonHeight);
         }
         question.setBounds(buttons.withRight(cancelButton.getX() - 8));
+    }
+
+    // Ready for a name or a path to be typed.
+    void focusFilenameBox()
+    {
+        if (auto* box = findFilenameBox(browser); box != nullptr && !box->hasKeyboardFocus(false))
+            box->grabKeyboardFocus();
     }
 
     void selectionChanged() override { actionButton.setEnabled(browser.currentFileIsValid()); }

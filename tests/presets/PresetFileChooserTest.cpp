@@ -36,9 +36,16 @@ int windowsNamed(const juce::String& title)
     return n;
 }
 
+// Delivers every message posted so far (the dialogs answer through the message queue, the
+// file-name box reports its text through it), and the window server's events meanwhile.
 void runMessages(int milliseconds = 50)
 {
+    auto delivered = std::make_shared<bool>(false);
+    juce::MessageManager::callAsync([delivered] { *delivered = true; });
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+    for (int round = 0; round < 1000 && !*delivered; ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    ASSERT_TRUE(*delivered);
 }
 
 class AsyncPresetFileChooserTest : public ::testing::Test
@@ -83,8 +90,9 @@ protected:
         runMessages();
     }
 
+    // A name of its own: test processes run side by side.
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("pilk-chooser-test", "", false);
+                            .getChildFile("pilk-chooser-test-" + juce::Uuid().toString());
     juce::File existing = folder.getChildFile("mine.pilkpreset");
     AsyncPresetFileChooser chooser{"*.pilkpreset", false};
     int answers = 0;
@@ -131,6 +139,9 @@ TEST_F(AsyncPresetFileChooserTest, ImportAndExportOpenTheirBrowsersAndAnswerWith
             openWindow().getLocalArea(action, action->getLocalBounds())));
         auto* nameBox = find<juce::TextEditor>(*browser);
         ASSERT_NE(nameBox, nullptr);
+        // Focus comes once the window server has made the window the active one.
+        for (int round = 0; round < 100 && !nameBox->hasKeyboardFocus(false); ++round)
+            runMessages(20);
         EXPECT_TRUE(nameBox->hasKeyboardFocus(false));
         EXPECT_TRUE(browser->isFileSuitable(existing));
         EXPECT_FALSE(browser->isFileSuitable(folder.getChildFile("other.txt")));

@@ -91,8 +91,9 @@ protected:
     FakeProvider provider;
     FakeChooser* chooser = nullptr;
     std::unique_ptr<PresetManagerController> controller;
+    // A name of its own: test processes run side by side.
     juce::File files = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                           .getNonexistentChildFile("pilk-controller-test", "", false);
+                           .getChildFile("pilk-controller-test-" + juce::Uuid().toString());
 };
 
 TEST_F(ControllerTest, LoadsAStoredPresetsPayloadOrReportsThatNothingWasApplied)
