@@ -11,7 +11,18 @@ void PilkView::setBuffers(DisplayHistory* input, DisplayHistory* compressed, Dis
     inputHistory = input;
     compressedHistory = compressed;
     outputHistory = output;
-    repaint();
+
+    // Every painting draws and decays all three sections; the clip only spares the pixels.
+    const auto covered = coveredArea.getIntersection(getLocalBounds());
+    if (covered.isEmpty())
+    {
+        repaint();
+        return;
+    }
+    juce::RectangleList<int> visible(getLocalBounds());
+    visible.subtract(covered);
+    for (const auto& area : visible)
+        repaint(area);
 }
 
 namespace

@@ -17,9 +17,15 @@ public:
     void setBuffers(DisplayHistory* input, DisplayHistory* compressed, DisplayHistory* output,
                     float threshold);
 
+    // A part of the display, in its own coordinates, that something opaque above it hides
+    // (the preset manager's plate): the display's repaints leave it out, as nothing drawn there
+    // would show. Empty: none.
+    void setCoveredArea(juce::Rectangle<int> area) { coveredArea = area; }
+
     void paint(juce::Graphics& g) override;
 
 private:
+    juce::Rectangle<int> coveredArea;
     float inputFraction = 0.25f;
     float compressedFraction = 0.5f;
     float outputFraction = 0.25f;

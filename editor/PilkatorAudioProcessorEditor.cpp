@@ -54,8 +54,11 @@ int litLeds(const Meters& meter)
 } // namespace
 
 PilkatorAudioProcessorEditor::PilkatorAudioProcessorEditor(PilkatorAudioProcessor& processor)
-    : juce::AudioProcessorEditor(processor), audioProcessor(processor)
+    : juce::AudioProcessorEditor(processor), audioProcessor(processor),
+      presetController(&processor.getPresetStore(), this, presetBarStyle())
 {
+    audioProcessor.addChangeListener(this);
+
     // Everything that paints text needs the font set, so it comes first.
     auto* fonts = SharedFontSet::acquire(embeddedSemiBold(), embeddedSemiBold(), embeddedSemiBold());
 
@@ -101,6 +104,10 @@ PilkatorAudioProcessorEditor::PilkatorAudioProcessorEditor(PilkatorAudioProcesso
     versionLabel.setColour(juce::Label::textColourId, juce::Colours::black.withAlpha(0.8f));
     addAndMakeVisible(versionLabel);
 
+    presetController.refresh();
+    // Before the pop-up, which lies above it.
+    addAndMakeVisible(presetController.getView().getRevealButton());
+
     // Last, so that it lies above every other child.
     addAndMakeVisible(valuePopup);
 
@@ -110,7 +117,25 @@ PilkatorAudioProcessorEditor::PilkatorAudioProcessorEditor(PilkatorAudioProcesso
 
 PilkatorAudioProcessorEditor::~PilkatorAudioProcessorEditor()
 {
+    audioProcessor.removeChangeListener(this);
     SharedFontSet::release();
+}
+
+// The preset bar's look: Overpass SemiBold at 16, the name darker while the preset is loaded,
+// and the 2x arrow pictures taken as they are, drawn at 26 x 26 on the bar's 23-pixel squares.
+PMStyle PilkatorAudioProcessorEditor::presetBarStyle()
+{
+    const auto left = juce::ImageCache::getFromMemory(BinaryData::button_preset_left2x_png,
+                                                      BinaryData::button_preset_left2x_pngSize);
+    const auto leftDisabled = juce::ImageCache::getFromMemory(
+        BinaryData::button_preset_left_disabled2x_png, BinaryData::button_preset_left_disabled2x_pngSize);
+    const auto right = juce::ImageCache::getFromMemory(BinaryData::button_preset_right2x_png,
+                                                       BinaryData::button_preset_right2x_pngSize);
+    const auto rightDisabled = juce::ImageCache::getFromMemory(
+        BinaryData::button_preset_right_disabled2x_png, BinaryData::button_preset_right_disabled2x_pngSize);
+    return PMStyle(embeddedSemiBold(), 16.0f, juce::Image(), juce::Colours::black.withAlpha(0.8f),
+                   juce::Colours::black.withAlpha(0.5f), left, left, leftDisabled, right, right,
+                   rightDisabled, {26.0f, 26.0f});
 }
 
 void PilkatorAudioProcessorEditor::attachKnob(OMImageKnob& knob, const char* imageBaseName, int paramIndex)
@@ -176,6 +201,12 @@ void PilkatorAudioProcessorEditor::resized()
     const auto origin = layoutOrigin();
     for (const auto& p : placements)
         p.child->setBounds((int)(origin.x + (float)p.dx), (int)(origin.y + (float)p.dy), p.w, p.h);
+
+    // The preset side, by the same rule: the bar, and the overlay, which is placed while it is
+    // closed too and becomes a child only while it is open.
+    auto& presetManager = presetController.getView();
+    presetManager.getRevealButton().setBounds((int)(origin.x + 387.0f), (int)(origin.y + 13.0f), 247, 23);
+    presetManager.setBounds((int)(origin.x + 330.0f), (int)(origin.y + 0.0f), 370, 335);
 }
 
 void PilkatorAudioProcessorEditor::paint(juce::Graphics& g)
@@ -287,6 +318,31 @@ void PilkatorAudioProcessorEditor::endGesture(EComponent*, int paramIndex)
         parameter(paramIndex).endChangeGesture();
 }
 
+//==============================================================================
+// The preset side.
+
+std::unique_ptr<juce::MemoryBlock> PilkatorAudioProcessorEditor::getState()
+{
+    auto block = std::make_unique<juce::MemoryBlock>();
+    audioProcessor.getStateData(*block, true);
+    return block;
+}
+
+void PilkatorAudioProcessorEditor::setState(const void* data, int size)
+{
+    audioProcessor.setStateData(data, size, true);
+}
+
+juce::Component* PilkatorAudioProcessorEditor::getOwnerComponent()
+{
+    return this;
+}
+
+void PilkatorAudioProcessorEditor::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    presetController.refresh();
+}
+
 void PilkatorAudioProcessorEditor::placePopup(EComponent* sender, int paramIndex, float v)
 {
     if (sender == nullptr)
@@ -385,6 +441,13 @@ void PilkatorAudioProcessorEditor::timerCallback()
     }
 
     makeUpKnob.setAlpha(parameterValue(pilkparams::maximize) < 0.5f ? 1.0f : 0.3f);
+
+    // While the preset manager is open, its plate hides the middle of the bar display: that
+    // part is not drawn again at every tick, nor is the plate over it.
+    const auto& presetManager = presetController.getView();
+    signalView.setCoveredArea(presetManager.getParentComponent() == this
+                                  ? presetManager.getOpaqueBounds() - signalView.getPosition()
+                                  : juce::Rectangle<int>());
 
     auto& engine = audioProcessor.getEngine();
     signalView.setBuffers(&engine.inputHistory, &engine.compressedHistory, &engine.outputHistory,

@@ -7,6 +7,7 @@
 #include "OMUICallback.h"
 #include "PilkValues.h"
 #include "PilkView.h"
+#include "PresetManagerController.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,10 +21,15 @@ class PilkatorAudioProcessor;
 // It is the callback of all its controls, turning what the user does into parameter changes
 // with host notification and gestures, and a 16 ms timer that brings everything the user did
 // not do into the window: host automation, the engine's meters and display histories, the
-// pop-up's fade. Message thread only. The processor and its engine outlive it.
+// pop-up's fade. Its preset side is the preset manager: the preset bar at the top and the
+// overlay it opens, whose controller reaches the plug-in's state through this editor and is
+// refreshed on every change message of the processor. Message thread only. The processor and
+// its engine outlive it.
 class PilkatorAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                     public PresetManagerController::PresetDataProvider,
                                      public juce::Timer,
-                                     public OMUICallback
+                                     public OMUICallback,
+                                     public juce::ChangeListener
 {
 public:
     explicit PilkatorAudioProcessorEditor(PilkatorAudioProcessor& processor);
@@ -48,6 +54,15 @@ public:
     void beginGesture(EComponent* sender, int paramIndex) override;
     void endGesture(EComponent* sender, int paramIndex) override;
 
+    // The preset manager's side of the plug-in state: presets carry the fifteen values only.
+    std::unique_ptr<juce::MemoryBlock> getState() override;
+    void setState(const void* data, int size) override;
+    juce::Component* getOwnerComponent() override;
+
+    // Every change message of the processor (a restored state, a loaded preset) refreshes the
+    // preset manager.
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+
     // What the value pop-up shows for parameter paramIndex at the normalised value v.
     static juce::String valueText(int paramIndex, float v);
     // A linear gain in dB with one decimal, "-inf dB" at or below -100 dB.
@@ -71,6 +86,7 @@ private:
                       bool toggle);
     void placePopup(EComponent* sender, int paramIndex, float v);
     static void followReading(Meters& meter, float reading);
+    static PMStyle presetBarStyle();
 
     juce::Image backgroundImage;
     OMChangeView valuePopup;
@@ -96,6 +112,9 @@ private:
     juce::Label versionLabel;
     std::vector<EComponent*> controls; // indexed by parameter; owns nothing
     PilkatorAudioProcessor& audioProcessor;
+    // Last: built after everything it may look at, destroyed first, with the overlay and the
+    // preset bar.
+    PresetManagerController presetController;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PilkatorAudioProcessorEditor)
 };

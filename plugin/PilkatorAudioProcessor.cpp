@@ -5,11 +5,23 @@
 #include <cmath>
 #include <cstring>
 
+PilkatorAudioProcessor::PilkatorAudioProcessor()
+    : PilkatorAudioProcessor(juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory),
+                             juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory))
+{
+}
+
 PilkatorAudioProcessor::PilkatorAudioProcessor(const juce::File& applicationDataFolder)
+    : PilkatorAudioProcessor(applicationDataFolder, applicationDataFolder)
+{
+}
+
+PilkatorAudioProcessor::PilkatorAudioProcessor(const juce::File& applicationDataFolder,
+                                               const juce::File& userApplicationDataFolder)
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      presetStore(applicationDataFolder),
+      presetStore(applicationDataFolder, userApplicationDataFolder),
       // The host's rate is 0 before the first prepareToPlay, so the engine starts at 44100 Hz.
       sampleRate(ParameterDispatch::engineRate(getSampleRate())),
       engine(std::make_unique<PilkProcessor>(sampleRate))

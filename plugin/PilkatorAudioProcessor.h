@@ -17,10 +17,13 @@
 class PilkatorAudioProcessor : public juce::AudioProcessor, public juce::ChangeBroadcaster
 {
 public:
-    // applicationDataFolder stands for the platform's shared application-data folder, under
-    // which the preset folders live; tests hand in a folder of their own.
-    explicit PilkatorAudioProcessor(const juce::File& applicationDataFolder = juce::File::getSpecialLocation(
-                                        juce::File::commonApplicationDataDirectory));
+    // The preset folders under the platform's shared (factory) and per-user (user presets)
+    // application-data folders.
+    PilkatorAudioProcessor();
+    // Tests hand in folders of their own: one that stands for both, or one of each.
+    explicit PilkatorAudioProcessor(const juce::File& applicationDataFolder);
+    PilkatorAudioProcessor(const juce::File& applicationDataFolder,
+                           const juce::File& userApplicationDataFolder);
     ~PilkatorAudioProcessor() override;
 
     const juce::String getName() const override;

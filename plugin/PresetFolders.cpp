@@ -13,8 +13,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+PresetFolders::PresetFolders(const juce::String& product)
+    : PresetFolders(product, juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory),
+                    juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory))
+{
+}
+
 PresetFolders::PresetFolders(const juce::String& product, const juce::File& appDataFolder)
-    : applicationDataFolder(appDataFolder), productName(product)
+    : PresetFolders(product, appDataFolder, appDataFolder)
+{
+}
+
+PresetFolders::PresetFolders(const juce::String& product, const juce::File& appDataFolder,
+                             const juce::File& userAppDataFolder)
+    : applicationDataFolder(appDataFolder), userApplicationDataFolder(userAppDataFolder), productName(product)
 {
     updateFolders();
 }
@@ -22,8 +34,9 @@ PresetFolders::PresetFolders(const juce::String& product, const juce::File& appD
 void PresetFolders::updateFolders()
 {
     baseFolder = applicationDataFolder.getChildFile("Ostermyle").getChildFile(productName);
-    userRoot = baseFolder;
     factoryRoot = baseFolder;
+    // The shared folder is the installer's; a user can write only below their own folder.
+    userRoot = userApplicationDataFolder.getChildFile("Ostermyle").getChildFile(productName);
 }
 
 static bool existsUnder(const juce::File& root, const juce::String& relativePath, juce::String& resolvedPath)
@@ -97,6 +110,19 @@ static bool writeWhole(const juce::File& file, const juce::MemoryBlock& data)
     return file.getSize() == (juce::int64)data.getSize();
 }
 
+bool replaceFileWithData(const juce::File& target, const juce::MemoryBlock& data)
+{
+    // The temporary name never matches the preset pattern, so one left behind by a crash is
+    // not listed as a preset.
+    const juce::File temporary =
+        target.getSiblingFile("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
+    if (writeWhole(temporary, data) && temporary.replaceFileIn(target))
+        return true;
+
+    temporary.deleteFile();
+    return false;
+}
+
 bool PresetFolders::writeFile(const juce::String& relativeFolder, const juce::String& fileName,
                               const juce::MemoryBlock& data) const
 {
@@ -114,16 +140,7 @@ bool PresetFolders::writeFile(const juce::String& relativeFolder, const juce::St
             folder.createDirectory(); // a failure shows as a failed write below
     }
 
-    const juce::File target = folder.getChildFile(fileName);
-
-    // The temporary name never matches the preset pattern, so one left behind by a crash is
-    // not listed as a preset.
-    const juce::File temporary = folder.getChildFile("." + fileName + "." + juce::Uuid().toString() + ".tmp");
-    if (writeWhole(temporary, data) && temporary.replaceFileIn(target))
-        return true;
-
-    temporary.deleteFile();
-    return false;
+    return replaceFileWithData(folder.getChildFile(fileName), data);
 }
 
 namespace

@@ -4,18 +4,24 @@
 
 #include <memory>
 
-// Where the preset files live: common application data / "Ostermyle" / product. Every user
-// file is written under userRoot; relative paths are resolved against it.
+// Where the preset files live. The factory categories lie under the platform's shared
+// application-data folder / "Ostermyle" / product, where the installer puts them and which
+// ordinary users can only read (/opt on Linux). The user's own presets lie under the per-user
+// application-data folder / "Ostermyle" / product (~/.config on Linux), so that saving works
+// for every user: userRoot is that folder, and every user file is written under it; relative
+// paths are resolved against it.
 //
 // Immutable after construction, so one instance may be read from any thread.
 class PresetFolders
 {
 public:
-    // applicationDataFolder stands for the platform's shared application-data folder; tests
-    // hand in a temporary folder so they never touch the real one.
-    explicit PresetFolders(const juce::String& productName,
-                           const juce::File& applicationDataFolder =
-                               juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory));
+    // The platform's folders.
+    explicit PresetFolders(const juce::String& productName);
+    // One folder that stands for both the shared and the per-user application-data folder:
+    // tests hand in a throw-away tree so they never touch the real ones.
+    PresetFolders(const juce::String& productName, const juce::File& applicationDataFolder);
+    PresetFolders(const juce::String& productName, const juce::File& applicationDataFolder,
+                  const juce::File& userApplicationDataFolder);
 
     // Derives baseFolder, userRoot and factoryRoot again. Creates nothing on disk.
     void updateFolders();
@@ -30,19 +36,25 @@ public:
     std::unique_ptr<juce::MemoryBlock> loadFile(const juce::String& path) const;
     static constexpr juce::int64 maxFileSize = 64 * 1024;
 
-    // Writes data to userRoot / relativeFolder / fileName, creating the folders on the way.
-    // The new content goes to a temporary file beside the target that then replaces it, so
-    // an existing file stays whole until the new one is complete. When part of the folder
-    // path exists as a file, prints "Invalid path (pathname is file)" and writes nothing.
+    // Writes data to userRoot / relativeFolder / fileName, creating the folders on the way,
+    // through replaceFileWithData. When part of the folder path exists as a file, prints
+    // "Invalid path (pathname is file)" and writes nothing.
     bool writeFile(const juce::String& relativeFolder, const juce::String& fileName,
                    const juce::MemoryBlock& data) const;
 
-    juce::File applicationDataFolder;
+    juce::File applicationDataFolder;     // shared: the factory presets
+    juce::File userApplicationDataFolder; // per user: the user presets
     juce::String productName;
     juce::File baseFolder;
     juce::File userRoot;
     juce::File factoryRoot;
 };
+
+// Puts data into target so that target is never seen half written: the bytes go to a
+// temporary file beside it, which then takes target's place. Every step is checked; when one
+// fails, the temporary file is removed and an existing target stays exactly as it was. True
+// when target now holds exactly data.
+bool replaceFileWithData(const juce::File& target, const juce::MemoryBlock& data);
 
 // The direct children of folder of one kind (juce::File::findDirectories or findFiles) whose
 // names match pattern, hidden ones included, in file-name order ignoring case. A name that is

@@ -11,11 +11,18 @@ PresetInfo errorRecord()
 } // namespace
 
 PresetStore::PresetStore()
-    : PresetStore(juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory))
+    : PresetStore(juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory),
+                  juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory))
 {
 }
 
-PresetStore::PresetStore(const juce::File& applicationDataFolder) : folders("Pilkator", applicationDataFolder)
+PresetStore::PresetStore(const juce::File& applicationDataFolder)
+    : PresetStore(applicationDataFolder, applicationDataFolder)
+{
+}
+
+PresetStore::PresetStore(const juce::File& applicationDataFolder, const juce::File& userApplicationDataFolder)
+    : folders("Pilkator", applicationDataFolder, userApplicationDataFolder)
 {
     const std::lock_guard<std::mutex> guard(lock);
     rescan();

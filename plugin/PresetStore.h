@@ -40,10 +40,15 @@ struct PresetCategory
 class PresetStore
 {
 public:
-    // Scans the folders under the platform's shared application-data folder.
+    // Scans the factory folders under the platform's shared application-data folder and the
+    // user folder under the per-user one.
     PresetStore();
-    // Scans the folders under applicationDataFolder / "Ostermyle" / "Pilkator".
+    // Scans the folders under applicationDataFolder / "Ostermyle" / "Pilkator", which stands
+    // for both (a test's throw-away tree).
     explicit PresetStore(const juce::File& applicationDataFolder);
+    // The factory folders under applicationDataFolder / "Ostermyle" / "Pilkator", the user
+    // folder under userApplicationDataFolder / "Ostermyle" / "Pilkator".
+    PresetStore(const juce::File& applicationDataFolder, const juce::File& userApplicationDataFolder);
     ~PresetStore();
 
     PresetStore(const PresetStore&) = delete;

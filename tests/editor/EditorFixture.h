@@ -29,6 +29,7 @@ struct EditorInspector
     static OMMultiSwitch& maximizeSwitch(Editor& e) { return e.maximizeSwitch; }
     static const juce::Image& background(Editor& e) { return e.backgroundImage; }
     static const juce::Image& makeUpBack(Editor& e) { return e.makeUpBackImage; }
+    static PresetManagerController& presets(Editor& e) { return e.presetController; }
 
     // inputLeft, inputRight, outputLeft, outputRight
     static std::vector<Meters*> meters(Editor& e)
@@ -65,6 +66,8 @@ struct EditorInspector
             {"maximizeSwitch", &e.maximizeSwitch, {943, 102, 56, 31}},
             {"brickwallSwitch", &e.brickwallSwitch, {943, 278, 56, 31}},
             {"versionLabel", &e.versionLabel, {42, 31, 78, 14}},
+            {"presetBar", &e.presetController.getView().getRevealButton(), {387, 13, 247, 23}},
+            {"presetManager", &e.presetController.getView(), {330, 0, 370, 335}},
         };
     }
 };

@@ -194,3 +194,35 @@ TEST_F(BarDisplayTest, EveryPaintingHalvesEveryEntryOnceAfterDrawingIt)
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_NEAR(second[i].v, first[i].v * 0.5f, first[i].v * 1e-5f);
 }
+
+// Under something opaque (the preset manager's plate) nothing drawn shows: the display's own
+// repaints leave that part out, and every painting still draws and decays all of it.
+TEST_F(BarDisplayTest, ACoveredPartIsLeftOutOfItsRepaintsButNotOutOfItsDecay)
+{
+    view.setVisible(true);
+    auto* recorder = new RepaintRecorder();
+    view.setCachedComponentImage(recorder);
+    recorder->clear();
+    fill(input, 0.5f);
+
+    view.setCoveredArea({203, 0, 348, 209});
+    view.setBuffers(&input, &compressed, &output, 1.0f);
+    EXPECT_EQ(recorder->wholeRepaints, 0);
+    juce::RectangleList<int> repainted;
+    for (const auto& area : recorder->areas)
+        repainted.add(area);
+    EXPECT_EQ(repainted.getBounds(), view.getLocalBounds());
+    EXPECT_FALSE(repainted.intersects(juce::Rectangle<int>(203, 0, 348, 209)));
+    EXPECT_TRUE(repainted.containsRectangle({0, 0, 203, 209}));
+    EXPECT_TRUE(repainted.containsRectangle({551, 0, 197, 209}));
+
+    paintBars();
+    EXPECT_EQ(input.read(0), 0.25f);
+
+    // Uncovered, it repaints whole again.
+    recorder->clear();
+    view.setCoveredArea({});
+    view.setBuffers(&input, &compressed, &output, 1.0f);
+    EXPECT_EQ(recorder->wholeRepaints, 1);
+    EXPECT_TRUE(recorder->areas.empty());
+}

@@ -86,8 +86,9 @@ TEST_F(EditorConstruction, ThePopupLiesAboveEverythingAndTakesNoMouse)
     // The value control is drawn over the bar display.
     EXPECT_GT(editor->getIndexOfChildComponent(&I::valueControl(*editor)),
               editor->getIndexOfChildComponent(&I::signalView(*editor)));
-    // 19 placed children and the pop-up.
-    EXPECT_EQ(editor->getNumChildComponents(), 20);
+    // 19 placed children, the preset bar and the pop-up; the preset manager's overlay is not
+    // a child while it is closed.
+    EXPECT_EQ(editor->getNumChildComponents(), 21);
 }
 
 TEST_F(EditorConstruction, VersionLabelReadsTheVersionInTheThirdSharedFont)

@@ -9,15 +9,21 @@ namespace
 {
 using namespace presettest;
 
-TEST(PresetFolders, LiveUnderTheSharedApplicationDataFolder)
+// The factory presets are the installer's, in the folder all users share and only it writes
+// (/opt on Linux); the user's own presets live in the user's own application-data folder.
+TEST(PresetFolders, FactoryUnderTheSharedFolderAndUserPresetsUnderThePerUserFolder)
 {
     const PresetFolders folders("Pilkator");
-    const auto expected = juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory)
+    const auto shared = juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory)
+                            .getChildFile("Ostermyle")
+                            .getChildFile("Pilkator");
+    const auto personal = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory)
                               .getChildFile("Ostermyle")
                               .getChildFile("Pilkator");
-    EXPECT_EQ(folders.baseFolder, expected);
-    EXPECT_EQ(folders.userRoot, expected);
-    EXPECT_EQ(folders.factoryRoot, expected);
+    EXPECT_EQ(folders.baseFolder, shared);
+    EXPECT_EQ(folders.factoryRoot, shared);
+    EXPECT_EQ(folders.userRoot, personal);
+    EXPECT_EQ(juce::File("~/.config/Ostermyle/Pilkator"), personal);
 }
 
 TEST(MakeDisplayName, WorkedExamples)
@@ -230,5 +236,55 @@ TEST(PresetFolders, AFailedWriteLeavesThePreviousFileWhole)
     EXPECT_FALSE(written);
     EXPECT_EQ(bytesOf(target), old);
     EXPECT_EQ(tree.user().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+}
+} // namespace
+
+namespace
+{
+using namespace presettest;
+
+// The export's write: any file the user picks, not only one in the user folder.
+TEST(ReplaceFileWithData, ReplacesALongerFileWhollyAndFailsWithoutTouchingWhatIsThere)
+{
+    PresetTree tree;
+    const auto folder = tree.appData.getChildFile("picked");
+    const auto data = presetFile(0.7f);
+    const juce::MemoryBlock block(data.data(), data.size());
+
+    // An existing, longer file ends up holding exactly the new bytes.
+    const auto longer = PresetTree::write(folder.getChildFile("longer.pilkpreset"), Bytes(500, 9));
+    ASSERT_TRUE(replaceFileWithData(longer, block));
+    EXPECT_EQ(bytesOf(longer), data);
+
+    // A new file.
+    const auto fresh = folder.getChildFile("fresh.pilkpreset");
+    ASSERT_TRUE(replaceFileWithData(fresh, block));
+    EXPECT_EQ(bytesOf(fresh), data);
+
+    // A write that stops short leaves the old file exactly as it was.
+    const auto kept = PresetTree::write(folder.getChildFile("kept.pilkpreset"), Bytes(200, 5));
+    {
+        const FileSizeLimit limit(40);
+        EXPECT_FALSE(replaceFileWithData(kept, block));
+    }
+    EXPECT_EQ(bytesOf(kept), Bytes(200, 5));
+
+    // A folder where the file should go stays a folder; a missing folder is not made.
+    const auto aFolder = folder.getChildFile("a folder.pilkpreset");
+    PresetTree::write(aFolder.getChildFile("inside"), {1});
+    EXPECT_FALSE(replaceFileWithData(aFolder, block));
+    EXPECT_TRUE(aFolder.getChildFile("inside").existsAsFile());
+    EXPECT_FALSE(replaceFileWithData(folder.getChildFile("missing").getChildFile("x.pilkpreset"), block));
+    EXPECT_FALSE(folder.getChildFile("missing").exists());
+
+    // No temporary file is left behind by any of it.
+    juce::StringArray names;
+    for (const auto& f :
+         folder.findChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false))
+        names.add(f.getFileName());
+    names.sort(false);
+    EXPECT_EQ(names.joinIntoString(" "),
+              "a folder.pilkpreset fresh.pilkpreset kept.pilkpreset longer.pilkpreset");
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 4);
 }
 } // namespace

@@ -32,6 +32,7 @@ struct PresetPanelInspector
     static PMSimpleButton& nextButton(PMRevealButton& r) { return r.nextButton; }
     static bool pressed(const PMRevealButton& r) { return r.pressed; }
     static const PMStyle& style(const PMRevealButton& r) { return r.style; }
+    static const PresetInfo& preset(const PMRevealButton& r) { return r.preset; }
 
     // PMList
     static std::vector<PMList::Item*> items(PMList& l)
@@ -45,6 +46,7 @@ struct PresetPanelInspector
     static PMSimpleButton& deleteButton(PMList::Item& i) { return i.deleteButton; }
     static bool selected(const PMList::Item& i) { return i.selected; }
     static int index(const PMList::Item& i) { return i.index; }
+    static const juce::String& text(const PMList::Item& i) { return i.text; }
     static const juce::Font& font(const PMList::Item& i) { return i.font; }
 
     // PMScrollableList

@@ -1,10 +1,12 @@
-// pilkator-editor [--seconds S] [--closed] [--screenshot FILE] [--param "Name=value"]...
+// pilkator-editor [--seconds S] [--closed | --preset-manager] [--screenshot FILE]
+//                 [--param "Name=value"]...
 //
 // Runs the built plug-in in real time on the ten-second test signal (looped) on an audio
 // thread of its own, the way a host plays a track, with the editor open in an X window on
 // DISPLAY (or closed, with --closed). Prints the process's CPU time over the run as a share of
-// one core, and the audio thread's part of it. --screenshot saves a PNG of the open editor
-// after one second of audio.
+// one core, and the audio thread's part of it. --preset-manager opens the preset manager's
+// overlay with a click on the preset bar (xdotool) before the run. --screenshot saves a PNG
+// of the open editor after one second of audio.
 #include "EditorWindow.h"
 #include "TestSignal.h"
 #include "VstHost.h"
@@ -25,10 +27,12 @@
 namespace
 {
 const char* const usage =
-    "usage: pilkator-editor [--seconds S] [--closed] [--screenshot FILE] [--param \"Name=value\"]...\n"
+    "usage: pilkator-editor [--seconds S] [--closed | --preset-manager] [--screenshot FILE]\n"
+    "                       [--param \"Name=value\"]...\n"
     "  Plays the test signal through the plug-in in real time for S seconds (default 10) with\n"
     "  its editor open on DISPLAY, or closed with --closed, and prints the CPU time used.\n"
-    "  --screenshot saves a PNG of the editor after one second of audio.\n";
+    "  --preset-manager opens the preset manager over the editor first (a click on the preset\n"
+    "  bar through xdotool). --screenshot saves a PNG of the editor after one second of audio.\n";
 
 constexpr int sampleRate = 44100;
 constexpr int blockSize = 512;
@@ -94,6 +98,23 @@ private:
     std::thread thread;
 };
 
+// A click on the middle of the preset bar (387, 13, 247 x 23) opens the overlay, whose
+// backdrop darkens the whole editor: a corner far from the panel turns darker.
+bool openPresetManager(vsthost::EditorWindow& window)
+{
+    constexpr int probeX = 60, probeY = 320;
+    const auto brightness = [&](const vsthost::Screenshot& shot)
+    {
+        const std::uint32_t p = shot.pixel(probeX, probeY);
+        return static_cast<int>((p >> 16) & 0xff) + static_cast<int>((p >> 8) & 0xff) +
+               static_cast<int>(p & 0xff);
+    };
+    const int before = brightness(window.capture());
+    if (!window.click(387 + 247 / 2, 13 + 23 / 2, 300))
+        return false;
+    return brightness(window.capture()) < before * 3 / 4;
+}
+
 bool setParameter(vsthost::Plugin& plugin, const std::string& assignment)
 {
     std::string name;
@@ -112,6 +133,7 @@ int main(int argc, char** argv)
 {
     double runSeconds = 10.0;
     bool closed = false;
+    bool presetManager = false;
     std::string screenshotPath;
     std::vector<std::string> assignments;
     for (int i = 1; i < argc; ++i)
@@ -130,6 +152,8 @@ int main(int argc, char** argv)
         }
         else if (arg == "--closed")
             closed = true;
+        else if (arg == "--preset-manager")
+            presetManager = true;
         else if (arg == "--screenshot" && hasValue)
             screenshotPath = argv[++i];
         else if (arg == "--param" && hasValue)
@@ -140,9 +164,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (closed && !screenshotPath.empty())
+    if (closed && (!screenshotPath.empty() || presetManager))
     {
-        std::fputs("pilkator-editor: --screenshot needs the editor open\n", stderr);
+        std::fputs("pilkator-editor: --screenshot and --preset-manager need the editor open\n", stderr);
         return 2;
     }
 
@@ -190,6 +214,12 @@ int main(int argc, char** argv)
     AudioThread audio(*plugin, signal);
     wait(1.0); // settle: the first paintings, the meters filling
 
+    if (presetManager && !openPresetManager(*window))
+    {
+        std::fputs("pilkator-editor: the preset manager did not open\n", stderr);
+        return 1;
+    }
+
     if (!screenshotPath.empty())
     {
         if (!window->capture().savePng(screenshotPath))
@@ -208,7 +238,7 @@ int main(int argc, char** argv)
     const double process = seconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
     const double audioCpu = audio.cpuSeconds() - audio0;
 
-    std::printf("editor: %s\n", closed ? "closed" : "open");
+    std::printf("editor: %s\n", closed ? "closed" : presetManager ? "open, preset manager open" : "open");
     std::printf("wall time: %.2f s\n", wall);
     std::printf("process CPU: %.2f%% of one core\n", 100.0 * process / wall);
     std::printf("audio thread CPU: %.2f%% of one core\n", 100.0 * audioCpu / wall);

@@ -4,11 +4,22 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <thread>
 
 namespace vsthost
 {
+std::string shellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 std::uint32_t Screenshot::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height)
@@ -233,5 +244,63 @@ std::vector<unsigned long> EditorWindow::childWindows() const
             XFree(children);
     }
     return result;
+}
+bool EditorWindow::xdotool(const std::string& arguments, int settleMs, std::string* output)
+{
+    // xdotool waits between its steps (and for windows it searches with --sync); the plug-in's
+    // events run here, on the thread that idles the editor, so it idles until xdotool is done.
+    const std::string command = "xdotool " + arguments;
+    std::atomic<bool> done{false};
+    int status = -1;
+    std::string printed;
+    std::thread runner(
+        [&]
+        {
+            if (FILE* pipe = ::popen(command.c_str(), "r"))
+            {
+                char buffer[256];
+                while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+                    printed += buffer;
+                status = ::pclose(pipe);
+            }
+            done.store(true);
+        });
+    while (!done.load())
+        idleFor(std::chrono::milliseconds(10));
+    runner.join();
+    idleFor(std::chrono::milliseconds(settleMs));
+    if (output != nullptr)
+        *output = printed;
+    return status == 0;
+}
+
+bool EditorWindow::click(int x, int y, int settleMs)
+{
+    std::ostringstream args;
+    args << "mousemove " << screenX() + x << " " << screenY() + y << " sleep 0.05 click 1";
+    return xdotool(args.str(), settleMs);
+}
+
+bool EditorWindow::drag(int x, int y, int toX, int toY, int settleMs)
+{
+    const int x0 = screenX() + x, y0 = screenY() + y;
+    std::ostringstream args;
+    args << "mousemove " << x0 << " " << y0 << " sleep 0.05 mousedown 1 sleep 0.05";
+    constexpr int steps = 8;
+    for (int step = 1; step <= steps; ++step)
+        args << " mousemove " << x0 + (toX - x) * step / steps << " " << y0 + (toY - y) * step / steps
+             << " sleep 0.03";
+    args << " mouseup 1";
+    return xdotool(args.str(), settleMs);
+}
+
+bool EditorWindow::type(const std::string& text, int settleMs)
+{
+    return xdotool("type --delay 20 " + shellQuoted(text), settleMs);
+}
+
+bool EditorWindow::key(const std::string& name, int settleMs)
+{
+    return xdotool("key " + shellQuoted(name), settleMs);
 }
 } // namespace vsthost

@@ -12,6 +12,9 @@ struct _XDisplay; // Xlib's Display
 
 namespace vsthost
 {
+// text in single quotes for the shell, with every quote in it kept.
+std::string shellQuoted(const std::string& text);
+
 // A picture of a window: 8-bit red, green and blue per pixel, row by row from the top left.
 struct Screenshot
 {
@@ -62,6 +65,20 @@ public:
 
     // What the window shows now, the plug-in's window inside it included.
     Screenshot capture() const;
+
+    // Real input through the X server, as a user gives it: runs xdotool with these arguments
+    // (its command chain, such as "mousemove 10 20 click 1" in screen coordinates, "type abc",
+    // "key Return"), idling meanwhile so the plug-in takes the events as they come, and for
+    // settleMs after. True when xdotool succeeded; what it printed goes to output if given.
+    bool xdotool(const std::string& arguments, int settleMs = 150, std::string* output = nullptr);
+    // A click of the left button at (x, y) of the window, the pointer moved there first.
+    bool click(int x, int y, int settleMs = 150);
+    // A press at (x, y) of the window and a release at (toX, toY), in small steps between.
+    bool drag(int x, int y, int toX, int toY, int settleMs = 150);
+    // Types text as keystrokes into whatever has the keyboard focus.
+    bool type(const std::string& text, int settleMs = 150);
+    // One key by its X name: "Return", "Escape", "BackSpace", "ctrl+a".
+    bool key(const std::string& name, int settleMs = 150);
 
     // The ids of the windows inside the host's window (the plug-in's own), for tests.
     std::vector<unsigned long> childWindows() const;

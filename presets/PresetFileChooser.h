@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// How the preset manager asks the user for a file to import or export. Both calls return at
+// once; the answer comes later on the message thread: the chosen file, or an empty
+// juce::File when the user cancelled. A chooser destroyed before it answered never answers.
+class PresetFileChooser
+{
+public:
+    using Answer = std::function<void(const juce::File& chosen)>;
+
+    virtual ~PresetFileChooser() = default;
+
+    // An existing file to read.
+    virtual void chooseFileToImport(Answer answer) = 0;
+    // A file to write; the dialog asks before an existing file is replaced.
+    virtual void chooseFileToExport(Answer answer) = 0;
+};
+
+// The dialogs of a plug-in, where nothing may wait for the user and nothing may be modal:
+//
+// - the desktop's dialog (zenity, kdialog) where the framework finds one, through the
+//   framework's asynchronous file chooser (launchAsync), which runs it as a separate program;
+// - otherwise the framework's own file browser in a window of its own that does not enter a
+//   modal state. The framework's chooser would show its browser modally, and the framework's
+//   VST client then keeps an editor that the host closes alive on the host's window, which
+//   the host destroys at once; the editor would go on drawing into a window that is gone.
+//
+// Titles "Import Preset" and "Export Preset"; the export asks before it replaces a file. One
+// dialog at a time: a request while a dialog is open is ignored (the framework's own browser
+// comes to the front), and the open dialog keeps its answer. Destroying the chooser closes an
+// open dialog without answering.
+class AsyncPresetFileChooser : public PresetFileChooser
+{
+public:
+    // filePatterns as the framework's chooser takes them, for example "*.pilkpreset".
+    // useDesktopDialog: whether the desktop's dialog is used where there is one; tests pass
+    // false to drive the framework's browser.
+    explicit AsyncPresetFileChooser(juce::String filePatterns, bool useDesktopDialog = true);
+    ~AsyncPresetFileChooser() override;
+
+    void chooseFileToImport(Answer answer) override;
+    void chooseFileToExport(Answer answer) override;
+
+    bool isOpen() const { return open; }
+
+    // The framework's browser window while it is open, else null.
+    juce::Component* getBrowserWindow() const;
+
+    class BrowserWindow;
+
+private:
+    void launch(const juce::String& title, int flags, Answer answer);
+    void finished(const juce::File& chosen, const Answer& answer);
+
+    juce::String patterns;
+    bool desktopDialog;
+    // Kept after they answered, until the next dialog: the framework is still inside them
+    // while they call back.
+    std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<BrowserWindow> browser;
+    bool open = false;
+
+    JUCE_DECLARE_NON_COPYABLE(AsyncPresetFileChooser)
+};
