@@ -1,5 +1,34 @@
 #include "LevelMeter.h"
 
+#include <cstring>
+
+namespace
+{
+typedef float FourFloats __attribute__((vector_size(16)));
+typedef int FourInts __attribute__((vector_size(16)));
+} // namespace
+
+float LevelMeter::runPeak(float lanePeak, const float* v, int n)
+{
+    // Each lane keeps the largest of its own samples; a NaN fails the comparison as in raise().
+    // The largest is the same whatever the order, so the lanes' peaks joined at the end are
+    // the peak of one sample after the other.
+    FourFloats lanes = {lanePeak, lanePeak, lanePeak, lanePeak};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        FourFloats x;
+        std::memcpy(&x, v + i, sizeof x);
+        const FourFloats magnitude = (FourFloats)((FourInts)x & 0x7fffffff);
+        lanes = lanes <= magnitude ? magnitude : lanes;
+    }
+    for (int k = 0; k < 4; ++k)
+        raise(lanePeak, lanes[k]);
+    for (; i < n; ++i)
+        raise(lanePeak, v[i]);
+    return lanePeak;
+}
+
 void LevelMeter::reset()
 {
     peak = Float4(floor);

@@ -32,6 +32,23 @@ struct LinearRamp
         return target;
     }
 
+    // n values as n calls of nextValue give them. True when the ramp rested throughout: every
+    // value is then the target.
+    bool fill(float* values, int n)
+    {
+        const bool resting = countdown <= 0;
+        int i = 0;
+        for (; i < n && countdown > 0; ++i)
+        {
+            current = current + step;
+            --countdown;
+            values[i] = current;
+        }
+        for (; i < n; ++i)
+            values[i] = target;
+        return resting;
+    }
+
     void jumpToTarget()
     {
         current = target;
