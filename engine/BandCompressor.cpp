@@ -189,3 +189,90 @@ void BandCompressor::setReleaseTime(float seconds)
     detector.ballistics.releaseTime = seconds;
     detector.ballistics.releaseCoef = timeCoefficient(seconds, detector.sampleRate);
 }
+
+void CompressorDetector::advanceRun(const float* levels, float* states, int n)
+{
+    // The filter and ballistics states in locals, where the stores into states[] cannot reach
+    // them.
+    SidechainHighPass f = filter;
+    float state = ballistics.state;
+    const float attackCoef = ballistics.attackCoef;
+    const float releaseCoef = ballistics.releaseCoef;
+    const float bound = params.quietBound();
+    const bool filtered = sidechainFilterEnabled == 1;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = filtered ? f.process(levels[i]) : levels[i];
+        const float d = std::fabs(x) < bound ? 0.0f : params.computeGainFromLevel(x);
+        const float s = d * d;
+        const float k = s > state ? attackCoef : releaseCoef;
+        state = (1.0f - k) * state + s * k;
+        states[i] = state;
+    }
+    filter = f;
+    ballistics.state = state;
+}
+
+void BandCompressor::processTwinSteps(const float* lowL, const float* lowR, const float* sumL,
+                                      const float* sumR, const float* ratios, const float* thresholds,
+                                      float* outL, float* outR, float* makeUps, int n)
+{
+    for (int start = 0; start < n; start += maxRun)
+    {
+        const int m = std::min(maxRun, n - start);
+        twinStepRun(lowL + start, lowR + start, sumL + start, sumR + start,
+                    ratios != nullptr ? ratios + start : nullptr,
+                    thresholds != nullptr ? thresholds + start : nullptr, outL + start, outR + start,
+                    makeUps + start, m);
+    }
+}
+
+void BandCompressor::twinStepRun(const float* lowL, const float* lowR, const float* sumL, const float* sumR,
+                                 const float* ratios, const float* thresholds, float* outL, float* outR,
+                                 float* makeUps, int n)
+{
+    TwinStepScratch& t = scratch;
+
+    // Levels: the mean magnitude of each step's detector pair, through the detector line.
+    for (int i = 0; i < n; ++i)
+    {
+        t.levels[2 * i] = (std::fabs(lowL[i]) + std::fabs(lowR[i])) * 0.5f;
+        t.levels[2 * i + 1] = (std::fabs(sumL[i]) + std::fabs(sumR[i])) * 0.5f;
+    }
+    detectorLine.processBlock(t.levels, t.delayed, 2 * n);
+
+    // Detector: both steps of each sample in turn; while the settings move, each sample's first.
+    if (ratios == nullptr)
+    {
+        detector.advanceRun(t.delayed, t.states, 2 * n);
+        for (int i = 0; i < n; ++i)
+            makeUps[i] = detector.makeUpDb;
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            detector.setRatio(ratios[i]);
+            detector.setThresholdDb(thresholds[i]);
+            detector.advance(t.delayed[2 * i]);
+            detector.advance(t.delayed[2 * i + 1]);
+            t.states[2 * i + 1] = detector.ballistics.state;
+            makeUps[i] = detector.makeUpDb;
+        }
+    }
+
+    // Gains: the second step's reduction and make-up as a linear gain.
+    for (int i = 0; i < n; ++i)
+        t.gains[i] = CompressorDetector::dbToGain(makeUps[i] - std::sqrt(t.states[2 * i + 1]));
+
+    // Signal: both steps through the lines, of which the second step's read is kept.
+    lineLeft.processPairs(lowL, sumL, t.signalL, n);
+    lineRight.processPairs(lowR, sumR, t.signalR, n);
+
+    // Gain and limiter on each channel.
+    for (int i = 0; i < n; ++i)
+    {
+        outL[i] = limit(t.signalL[i] * t.gains[i]);
+        outR[i] = limit(t.signalR[i] * t.gains[i]);
+    }
+}

@@ -34,17 +34,20 @@ struct GainComputerParams
         return computeGainFromLevel(x);
     }
 
-private:
-    float computeGainFromLevel(float x) const;
-
     // A magnitude below which the level lies surely under the knee. Derived again on the first
-    // call after threshold or knee changed, so the fields above may be written directly.
+    // call after threshold or knee changed, so the fields above may be written directly; a run
+    // of calls over which they hold may take it once.
     float quietBound() const
     {
         if (!sameBits(boundThreshold, thresholdDb) || !sameBits(boundKnee, kneeDb))
             deriveQuietBound();
         return bound;
     }
+
+    // computeGain without the bound.
+    float computeGainFromLevel(float x) const;
+
+private:
     void deriveQuietBound() const;
 
     // NaN keys: the first call always derives.
@@ -136,6 +139,10 @@ struct CompressorDetector
         ballistics.state = (1.0f - k) * ballistics.state + s * k;
     }
 
+    // n steps of advance() over levels, the state after each in states[i], with ratio and
+    // threshold holding throughout.
+    void advanceRun(const float* levels, float* states, int n);
+
     // 10^(db / 20): the division in single precision, the power in double, the result rounded
     // back to single. A power of ten with an exponent of exactly 0 is exactly 1.
     static float dbToGain(float db)
@@ -187,6 +194,19 @@ public:
             detectorLine.processOne((std::fabs(detectorLeft) + std::fabs(detectorRight)) * 0.5f));
     }
 
+    // The longest run processTwinSteps takes at once; longer ones go in pieces.
+    static constexpr int maxRun = 64;
+
+    // The engine's two steps per sample over a run: for each i, advanceSample(lowL[i], lowR[i],
+    // lowL[i], lowR[i]), then processSample on sumL[i], sumR[i] as both signal and detector pair,
+    // its results in outL[i], outR[i]. With ratios and thresholds given, each sample first writes
+    // ratios[i] and thresholds[i] into the detector, as the engine's threshold law does while
+    // its ramp runs; makeUps[i] receives the detector's make-up of that sample. The same
+    // results and state as the calls it stands for, bit for bit.
+    void processTwinSteps(const float* lowL, const float* lowR, const float* sumL, const float* sumR,
+                          const float* ratios, const float* thresholds, float* outL, float* outR,
+                          float* makeUps, int n);
+
     // Delay sizing: ceil(sampleRate * seconds), the product in single precision, held to 0..9999.
     static int delayInSamples(int sampleRate, float seconds);
 
@@ -203,6 +223,21 @@ public:
     GainComputerParams limiter;
 
 private:
+    void twinStepRun(const float* lowL, const float* lowR, const float* sumL, const float* sumR,
+                     const float* ratios, const float* thresholds, float* outL, float* outR, float* makeUps,
+                     int n);
+
+    // What one run leaves from stage to stage.
+    struct TwinStepScratch
+    {
+        float levels[2 * maxRun];  // detector inputs, first and second step in turn
+        float delayed[2 * maxRun]; // the same through the detector line
+        float states[2 * maxRun];  // ballistics state after each step
+        float gains[maxRun];
+        float signalL[maxRun]; // the second step's signal through the lines
+        float signalR[maxRun];
+    } scratch;
+
     // Its ratio is the largest float, so 1 / ratio - 1 is exactly -1: below the knee a channel
     // passes, above it the channel comes out at magnitude 1.
     float limit(float x) const
