@@ -112,7 +112,74 @@ public:
     BandCompressor lookaheadCompressor;
 
 private:
+    // The threshold law: the compressor's threshold and ratio for the smoothed Threshold c and
+    // the Ratio switch.
+    static void bandSettings(float c, float ratioSwitch, float& thresholdDb, float& compressorRatio);
     void writeBandSettings();
+
+    // What holds for a whole block, read once before its first sample.
+    struct BlockSettings
+    {
+        float bypassFactor = 1.0f;
+        bool stereo = true;
+        bool lookaheadOn = true;
+        bool maximizeOn = true;
+        bool clipOn = true;
+        bool withLookahead = true;
+        bool compressorRuns = true;
+    };
+
+    // One run of samples on its way through the stages: what each stage leaves for the next.
+    // Held by the engine, so that processing never allocates.
+    struct Run
+    {
+        static constexpr int size = 64;
+
+        // The ramps' values per sample, and whether the ones the tone stage reads rest.
+        float outputGain[size], inputGain[size], eqLow[size], eqMid[size], eqHigh[size];
+        float inverseThreshold[size], makeUpGain[size], mix[size];
+        float thresholdCurrent[size]; // the Threshold ramp's accumulated value, while it runs
+        bool toneGainsRest = false;
+        bool thresholdRests = false;
+
+        float inL[size], inR[size];
+        BandSplitter::PairedBands bands[size];
+        float dryL[size], dryR[size];         // the input rebuilt by the splitters
+        float delayedL[size], delayedR[size]; // the dry path
+        float lowL[size], lowR[size];         // the first compressor step's pair
+        float sumL[size], sumR[size];         // the recombined, driven signal: the second step's pair
+        float drive[size];                    // Y of the Maximize drive
+        float ratios[size], thresholds[size]; // the threshold law per sample, while its ramp runs
+        float makeUpDb[size];                 // the compressor's make-up at each sample
+        float compressedL[size], compressedR[size];
+        float wetL[size], wetR[size];
+        float outL[size], outR[size];
+        float scratchL[size], scratchR[size];
+    };
+
+    void processRun(const float* inL, const float* inR, float* outL, float* outR, int n);
+    void readRamps(int n);
+    void readInputs(const float* inL, const float* inR, int n);
+    void split(int n);
+    void delayDry(int n);
+    void tone(int n);
+    template <bool gainsRest>
+    void toneWith(int n);
+    void driveForMaximize(int n);
+    void compress(int n);
+    void makeUpAndOutputGain(int n);
+    void clip(int n);
+    void mixDryAndWet(int n);
+    void meterAndRecord(int n);
+    void writeOutputs(float* outL, float* outR, int n);
+    float directCeiling(float gOut);
+
+    BlockSettings block;
+    Run run;
+
+    // The last output gain the direct compressor's clip ceiling was taken for, and the ceiling.
+    float ceilingGain = __builtin_nanf("");
+    float ceilingValue = 1.0f;
 
     // The inputs updateBandSettings last wrote from, and the compressor it wrote to.
     const BandCompressor* settingsWrittenTo = nullptr;
