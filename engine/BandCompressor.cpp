@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -21,22 +22,12 @@ void GainComputerParams::deriveQuietBound() const
     boundKnee = kneeDb;
 }
 
-float GainComputerParams::computeGainFromLevel(float x) const
+void GainComputerParams::computeGainRun(const float* x, float* changes, int n) const
 {
-    if (x == 0.0f)
-        return 0.0f;
-
-    const float level = 20.0f * std::log10(std::fabs(x));
-    const float halfKnee = kneeDb * 0.5f;
-    const float slope = 1.0f / ratio - 1.0f;
-
-    if (thresholdDb - halfKnee > level)
-        return 0.0f;
-    if (level >= thresholdDb + halfKnee)
-        return (level - thresholdDb) * slope;
-
-    const float intoKnee = level - thresholdDb + halfKnee;
-    return ((intoKnee * intoKnee) * slope) / (kneeDb + kneeDb);
+    const float bound = quietBound();
+    const Curve curve(*this);
+    for (int i = 0; i < n; ++i)
+        changes[i] = std::fabs(x[i]) < bound ? 0.0f : gainFromLevel(x[i], curve);
 }
 
 float timeCoefficient(float seconds, int sampleRate)
@@ -51,6 +42,41 @@ void Ballistics::updateCoefficients(int sampleRate)
 {
     attackCoef = timeCoefficient(attackTime, sampleRate);
     releaseCoef = timeCoefficient(releaseTime, sampleRate);
+}
+
+void Ballistics::advanceRun(const float* changes, float* states, int n)
+{
+    // Locals, which the stores into states cannot reach.
+    // Coefficient and 1 - coefficient looked up by the comparison, release first.
+    float s = state;
+    const float coef[2] = {releaseCoef, attackCoef};
+    const float keep[2] = {1.0f - releaseCoef, 1.0f - attackCoef};
+    for (int i = 0; i < n; ++i)
+    {
+        const float squared = changes[i] * changes[i];
+        const int rising = squared > s ? 1 : 0;
+        s = keep[rising] * s + squared * coef[rising];
+        states[i] = s;
+    }
+    state = s;
+}
+
+void SidechainHighPass::processRun(const float* in, float* out, int n)
+{
+    // Coefficients and past values in locals, where the stores into out cannot reach them.
+    const float a1 = c1, a2 = c2, f0 = b0, f1 = b1, f2 = b2;
+    float px1 = x1, px2 = x2, py1 = y1, py2 = y2;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = in[i];
+        const float y = (((a1 * py1 + a2 * py2) + f0 * x) + f1 * px1) + f2 * px2;
+        px2 = px1;
+        px1 = x;
+        py2 = py1;
+        py1 = y;
+        out[i] = y;
+    }
+    x1 = px1, x2 = px2, y1 = py1, y2 = py2;
 }
 
 void SidechainHighPass::setCutoff(int sampleRate, float hz)
@@ -190,27 +216,40 @@ void BandCompressor::setReleaseTime(float seconds)
     detector.ballistics.releaseCoef = timeCoefficient(seconds, detector.sampleRate);
 }
 
-void CompressorDetector::advanceRun(const float* levels, float* states, int n)
+namespace
 {
-    // The filter and ballistics states in locals, where the stores into states[] cannot reach
-    // them.
-    SidechainHighPass f = filter;
-    float state = ballistics.state;
-    const float attackCoef = ballistics.attackCoef;
-    const float releaseCoef = ballistics.releaseCoef;
-    const float bound = params.quietBound();
-    const bool filtered = sidechainFilterEnabled == 1;
-    for (int i = 0; i < n; ++i)
+typedef float FourFloats __attribute__((vector_size(16)));
+typedef int FourInts __attribute__((vector_size(16)));
+
+// Every magnitude below bound; a NaN is not.
+bool allBelow(const float* v, int n, float bound)
+{
+    const FourFloats b = {bound, bound, bound, bound};
+    FourInts below = {-1, -1, -1, -1};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
     {
-        const float x = filtered ? f.process(levels[i]) : levels[i];
-        const float d = std::fabs(x) < bound ? 0.0f : params.computeGainFromLevel(x);
-        const float s = d * d;
-        const float k = s > state ? attackCoef : releaseCoef;
-        state = (1.0f - k) * state + s * k;
-        states[i] = state;
+        FourFloats x;
+        std::memcpy(&x, v + i, sizeof x);
+        below &= (FourFloats)((FourInts)x & 0x7fffffff) < b;
     }
-    filter = f;
-    ballistics.state = state;
+    bool all = (below[0] & below[1] & below[2] & below[3]) != 0;
+    for (; i < n; ++i)
+        all = all && std::fabs(v[i]) < bound;
+    return all;
+}
+} // namespace
+
+void CompressorDetector::advanceRun(const float* levels, float* changes, float* states, int n)
+{
+    const float* x = levels;
+    if (sidechainFilterEnabled == 1)
+    {
+        filter.processRun(levels, changes, n);
+        x = changes;
+    }
+    params.computeGainRun(x, changes, n);
+    ballistics.advanceRun(changes, states, n);
 }
 
 void BandCompressor::processTwinSteps(const float* lowL, const float* lowR, const float* sumL,
@@ -233,32 +272,45 @@ void BandCompressor::twinStepRun(const float* lowL, const float* lowR, const flo
 {
     TwinStepScratch& t = scratch;
 
-    // Levels: the mean magnitude of each step's detector pair, through the detector line.
+    // Levels: the mean magnitude of each step's detector pair, the two steps in turn, through
+    // the detector line.
     for (int i = 0; i < n; ++i)
     {
-        t.levels[2 * i] = (std::fabs(lowL[i]) + std::fabs(lowR[i])) * 0.5f;
-        t.levels[2 * i + 1] = (std::fabs(sumL[i]) + std::fabs(sumR[i])) * 0.5f;
+        t.gains[i] = (std::fabs(lowL[i]) + std::fabs(lowR[i])) * 0.5f;
+        t.signalL[i] = (std::fabs(sumL[i]) + std::fabs(sumR[i])) * 0.5f;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        t.levels[2 * i] = t.gains[i];
+        t.levels[2 * i + 1] = t.signalL[i];
     }
     detectorLine.processBlock(t.levels, t.delayed, 2 * n);
 
-    // Detector: both steps of each sample in turn; while the settings move, each sample's first.
+    // Detector: both steps of each sample in turn; while the settings move, each sample's are
+    // written before its gain changes are computed.
     if (ratios == nullptr)
     {
-        detector.advanceRun(t.delayed, t.states, 2 * n);
+        detector.advanceRun(t.delayed, t.changes, t.states, 2 * n);
         for (int i = 0; i < n; ++i)
             makeUps[i] = detector.makeUpDb;
     }
     else
     {
+        const float* x = t.delayed;
+        if (detector.sidechainFilterEnabled == 1)
+        {
+            detector.filter.processRun(t.delayed, t.delayed, 2 * n);
+            x = t.delayed;
+        }
         for (int i = 0; i < n; ++i)
         {
             detector.setRatio(ratios[i]);
             detector.setThresholdDb(thresholds[i]);
-            detector.advance(t.delayed[2 * i]);
-            detector.advance(t.delayed[2 * i + 1]);
-            t.states[2 * i + 1] = detector.ballistics.state;
+            t.changes[2 * i] = detector.params.computeGain(x[2 * i]);
+            t.changes[2 * i + 1] = detector.params.computeGain(x[2 * i + 1]);
             makeUps[i] = detector.makeUpDb;
         }
+        detector.ballistics.advanceRun(t.changes, t.states, 2 * n);
     }
 
     // Gains: the second step's reduction and make-up as a linear gain.
@@ -269,10 +321,17 @@ void BandCompressor::twinStepRun(const float* lowL, const float* lowR, const flo
     lineLeft.processPairs(lowL, sumL, t.signalL, n);
     lineRight.processPairs(lowR, sumR, t.signalR, n);
 
-    // Gain and limiter on each channel.
+    // Gain, then the limiter on each channel, which most runs pass whole below its knee.
     for (int i = 0; i < n; ++i)
     {
-        outL[i] = limit(t.signalL[i] * t.gains[i]);
-        outR[i] = limit(t.signalR[i] * t.gains[i]);
+        outL[i] = t.signalL[i] * t.gains[i];
+        outR[i] = t.signalR[i] * t.gains[i];
     }
+    const float bound = limiter.quietBound();
+    if (!allBelow(outL, n, bound) || !allBelow(outR, n, bound))
+        for (int i = 0; i < n; ++i)
+        {
+            outL[i] = limitBelow(outL[i], bound);
+            outR[i] = limitBelow(outR[i], bound);
+        }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DelayLine.h"
+#include "LogTen.h"
 #include "PowerOfTen.h"
 
 #include <cmath>
@@ -45,9 +46,37 @@ struct GainComputerParams
     }
 
     // computeGain without the bound.
-    float computeGainFromLevel(float x) const;
+    float computeGainFromLevel(float x) const { return gainFromLevel(x, Curve(*this)); }
+
+    // computeGain of each x of a run over which ratio, threshold and knee hold.
+    void computeGainRun(const float* x, float* changes, int n) const;
 
 private:
+    // What the curve derives from ratio, threshold and knee, taken once for a run.
+    struct Curve
+    {
+        explicit Curve(const GainComputerParams& p)
+            : thresholdDb(p.thresholdDb), halfKnee(p.kneeDb * 0.5f), slope(1.0f / p.ratio - 1.0f),
+              kneeStart(p.thresholdDb - halfKnee), kneeEnd(p.thresholdDb + halfKnee),
+              kneeWidth2(p.kneeDb + p.kneeDb)
+        {
+        }
+        float thresholdDb, halfKnee, slope, kneeStart, kneeEnd, kneeWidth2;
+    };
+
+    static float gainFromLevel(float x, const Curve& c)
+    {
+        if (x == 0.0f)
+            return 0.0f;
+        const float level = 20.0f * logTen(std::fabs(x));
+        if (c.kneeStart > level)
+            return 0.0f;
+        if (level >= c.kneeEnd)
+            return (level - c.thresholdDb) * c.slope;
+        const float intoKnee = level - c.thresholdDb + c.halfKnee;
+        return ((intoKnee * intoKnee) * c.slope) / c.kneeWidth2;
+    }
+
     void deriveQuietBound() const;
 
     // NaN keys: the first call always derives.
@@ -66,6 +95,9 @@ struct Ballistics
     float state = 0.0f;
 
     void updateCoefficients(int sampleRate);
+
+    // n steps on the gain changes d, as in the detector: the state after each in states[i].
+    void advanceRun(const float* changes, float* states, int n);
 };
 
 // One-pole smoothing coefficient for a time constant in seconds; a time of exactly 0 follows
@@ -93,6 +125,9 @@ struct SidechainHighPass
         y1 = y;
         return y;
     }
+
+    // n steps of process; in and out may be the same.
+    void processRun(const float* in, float* out, int n);
 };
 
 // Level to linear gain: sidechain filter, gain computer, ballistics and make-up.
@@ -139,9 +174,10 @@ struct CompressorDetector
         ballistics.state = (1.0f - k) * ballistics.state + s * k;
     }
 
-    // n steps of advance() over levels, the state after each in states[i], with ratio and
-    // threshold holding throughout.
-    void advanceRun(const float* levels, float* states, int n);
+    // n steps of advance() over levels, with ratio and threshold holding throughout: the
+    // filter over all of them, then the gain computer, then the ballistics, the state after
+    // each step in states[i]. changes receives the gain changes; levels may be changes.
+    void advanceRun(const float* levels, float* changes, float* states, int n);
 
     // 10^(db / 20): the division in single precision, the power in double, the result rounded
     // back to single. A power of ten with an exponent of exactly 0 is exactly 1.
@@ -231,7 +267,8 @@ private:
     struct TwinStepScratch
     {
         float levels[2 * maxRun];  // detector inputs, first and second step in turn
-        float delayed[2 * maxRun]; // the same through the detector line
+        float delayed[2 * maxRun]; // the same through the detector line, then the filter
+        float changes[2 * maxRun]; // the gain computer's results
         float states[2 * maxRun];  // ballistics state after each step
         float gains[maxRun];
         float signalL[maxRun]; // the second step's signal through the lines
@@ -243,6 +280,14 @@ private:
     float limit(float x) const
     {
         const float change = limiter.computeGain(x);
+        return change == 0.0f ? x : x * CompressorDetector::dbToGain(change);
+    }
+    // limit() with the limiter's bound taken once.
+    float limitBelow(float x, float bound) const
+    {
+        if (std::fabs(x) < bound)
+            return x;
+        const float change = limiter.computeGainFromLevel(x);
         return change == 0.0f ? x : x * CompressorDetector::dbToGain(change);
     }
 };

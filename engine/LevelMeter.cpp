@@ -20,7 +20,7 @@ float LevelMeter::runPeak(float lanePeak, const float* v, int n)
         FourFloats x;
         std::memcpy(&x, v + i, sizeof x);
         const FourFloats magnitude = (FourFloats)((FourInts)x & 0x7fffffff);
-        lanes = lanes <= magnitude ? magnitude : lanes;
+        lanes = magnitude > lanes ? magnitude : lanes;
     }
     for (int k = 0; k < 4; ++k)
         raise(lanePeak, lanes[k]);

@@ -36,16 +36,20 @@ struct LinearRamp
     // value is then the target.
     bool fill(float* values, int n)
     {
+        // Locals, which the stores into values cannot reach.
         const bool resting = countdown <= 0;
-        int i = 0;
-        for (; i < n && countdown > 0; ++i)
+        const int counted = countdown > 0 ? (countdown < n ? countdown : n) : 0;
+        float value = current;
+        for (int i = 0; i < counted; ++i)
         {
-            current = current + step;
-            --countdown;
-            values[i] = current;
+            value = value + step;
+            values[i] = value;
         }
-        for (; i < n; ++i)
-            values[i] = target;
+        current = value;
+        countdown -= counted;
+        const float rest = target;
+        for (int i = counted; i < n; ++i)
+            values[i] = rest;
         return resting;
     }
 

@@ -330,10 +330,16 @@ void PilkProcessor::toneWith(int n)
 void PilkProcessor::driveForMaximize(int n)
 {
     Run& r = run;
+    if (!block.maximizeOn)
+    {
+        std::fill(r.drive, r.drive + n, 0.0f);
+        return; // a drive of exactly 1
+    }
     for (int i = 0; i < n; ++i)
     {
         const float t = r.inverseThreshold[i];
-        const float y = block.maximizeOn && t > 0.6f ? t - 0.6f : 0.0f;
+        const float above = t - 0.6f; // taken either way, so the choice needs no branch
+        const float y = t > 0.6f ? above : 0.0f;
         r.drive[i] = y;
         const float drive = y * 4.0f + 1.0f;
         r.sumL[i] = r.sumL[i] * drive;
@@ -384,12 +390,17 @@ void PilkProcessor::compress(int n)
 void PilkProcessor::makeUpAndOutputGain(int n)
 {
     Run& r = run;
+    float* makeUp = r.scratchL;
+    if (block.maximizeOn)
+        for (int i = 0; i < n; ++i)
+            makeUp[i] = r.drive[i] + r.drive[i] + 1.0f;
+    else
+        for (int i = 0; i < n; ++i)
+            makeUp[i] = r.makeUpGain[i] * 10.0f + 1.0f;
     for (int i = 0; i < n; ++i)
     {
-        const float y = r.drive[i];
-        const float makeUp = block.maximizeOn ? (y + y + 1.0f) : (r.makeUpGain[i] * 10.0f + 1.0f);
-        r.wetL[i] = (r.compressedL[i] * makeUp) * r.outputGain[i];
-        r.wetR[i] = (r.compressedR[i] * makeUp) * r.outputGain[i];
+        r.wetL[i] = (r.compressedL[i] * makeUp[i]) * r.outputGain[i];
+        r.wetR[i] = (r.compressedR[i] * makeUp[i]) * r.outputGain[i];
     }
 }
 
@@ -410,18 +421,20 @@ void PilkProcessor::clip(int n)
     if (!block.clipOn)
         return;
     Run& r = run;
+    float* ceiling = r.scratchL;
+    if (block.withLookahead)
+        std::fill(ceiling, ceiling + n, 1.0f);
+    else
+        for (int i = 0; i < n; ++i)
+            ceiling[i] = directCeiling(r.outputGain[i]);
     for (int i = 0; i < n; ++i)
     {
-        const float ceiling = block.withLookahead ? 1.0f : directCeiling(r.outputGain[i]);
+        const float c = ceiling[i];
         float wL = r.wetL[i], wR = r.wetR[i];
-        if (wL > ceiling)
-            wL = ceiling;
-        if (wL < -ceiling)
-            wL = -ceiling;
-        if (wR > ceiling)
-            wR = ceiling;
-        if (wR < -ceiling)
-            wR = -ceiling;
+        wL = wL > c ? c : wL;
+        wL = wL < -c ? -c : wL;
+        wR = wR > c ? c : wR;
+        wR = wR < -c ? -c : wR;
         r.wetL[i] = wL;
         r.wetR[i] = wR;
     }
@@ -441,37 +454,50 @@ void PilkProcessor::mixDryAndWet(int n)
 void PilkProcessor::meterAndRecord(int n)
 {
     Run& r = run;
+    float* inputL = r.scratchL;
+    float* inputR = r.scratchR;
+    float* inputEntry = r.lowL; // the compressor's inputs are no longer needed
+    float* compressedEntry = r.lowR;
+    float* outputEntry = r.sumL;
+
     // The input after the input gain.
     for (int i = 0; i < n; ++i)
     {
-        r.scratchL[i] = r.dryL[i] * r.inputGain[i];
-        r.scratchR[i] = r.dryR[i] * r.inputGain[i];
+        inputL[i] = r.dryL[i] * r.inputGain[i];
+        inputR[i] = r.dryR[i] * r.inputGain[i];
     }
-    inputMeter.feedRun(r.scratchL, r.scratchR, n);
+    inputMeter.feedRun(inputL, inputR, n);
     outputMeter.feedRun(r.outL, r.outR, n);
 
+    // Each history entry the sum of both channels, scaled for two.
+    for (int i = 0; i < n; ++i)
+        inputEntry[i] = inputL[i] + inputR[i];
+    for (int i = 0; i < n; ++i)
+        compressedEntry[i] = r.compressedL[i] + r.compressedR[i];
+    for (int i = 0; i < n; ++i)
+        outputEntry[i] = r.wetL[i] + r.wetR[i];
+    if (block.stereo)
+    {
+        for (int i = 0; i < n; ++i)
+            inputEntry[i] = inputEntry[i] * 0.707f;
+        for (int i = 0; i < n; ++i)
+            compressedEntry[i] = compressedEntry[i] * 0.707f;
+        for (int i = 0; i < n; ++i)
+            outputEntry[i] = static_cast<float>(static_cast<double>(outputEntry[i]) * 0.707);
+    }
+    if (block.maximizeOn)
+        for (int i = 0; i < n; ++i)
+            compressedEntry[i] = compressedEntry[i] / r.makeUpDb[i];
+
+    const int first = historyIndex;
     for (int i = 0; i < n; ++i)
     {
-        const int at = (historyIndex + i) & (DisplayHistory::size - 1);
-
-        float inputEntry = r.scratchL[i] + r.scratchR[i];
-        if (block.stereo)
-            inputEntry = inputEntry * 0.707f;
-        inputHistory.write(at, inputEntry);
-
-        float compressedEntry = r.compressedL[i] + r.compressedR[i];
-        if (block.stereo)
-            compressedEntry = compressedEntry * 0.707f;
-        if (block.maximizeOn)
-            compressedEntry = compressedEntry / r.makeUpDb[i];
-        compressedHistory.write(at, compressedEntry);
-
-        float outputEntry = r.wetL[i] + r.wetR[i];
-        if (block.stereo)
-            outputEntry = static_cast<float>(static_cast<double>(outputEntry) * 0.707);
-        outputHistory.write(at, outputEntry);
+        const int at = (first + i) & (DisplayHistory::size - 1);
+        inputHistory.write(at, inputEntry[i]);
+        compressedHistory.write(at, compressedEntry[i]);
+        outputHistory.write(at, outputEntry[i]);
     }
-    historyIndex = (historyIndex + n) & (DisplayHistory::size - 1);
+    historyIndex = (first + n) & (DisplayHistory::size - 1);
 }
 
 void PilkProcessor::writeOutputs(float* outL, float* outR, int n)
