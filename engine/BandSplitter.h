@@ -8,6 +8,9 @@ typedef double ChannelPair __attribute__((vector_size(16)));
 // add up to the input of three samples before.
 struct BandSplitter
 {
+    // How many samples late the bands add up to the input.
+    static constexpr int rebuildDelay = 3;
+
     struct Bands
     {
         double low;
@@ -30,6 +33,18 @@ struct BandSplitter
     };
 
     void reset(int sampleRate);
+
+    // Takes x through the rebuild delay alone and returns the input of three samples before;
+    // the filter chains rest. A path that skips the split keeps the split's delay this way,
+    // and the split, when it runs again, rebuilds from the inputs that really came last.
+    double delayOnly(double x)
+    {
+        const double x3 = pastInput3;
+        pastInput3 = pastInput2;
+        pastInput2 = pastInput1;
+        pastInput1 = x;
+        return x3;
+    }
 
     // n samples through the left and the right splitter at once: bands[i] as split() gives them
     // for xL[i] and xR[i], dryL[i] and dryR[i] the rebuilt inputs (float)((mid + low) + high).

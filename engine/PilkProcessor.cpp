@@ -52,6 +52,13 @@ int PilkProcessor::lookaheadDelay(float rate)
     return static_cast<int>(rate * 0.01f);
 }
 
+int PilkProcessor::latency() const
+{
+    // Read from the dry line itself, so the figure is the delay it really applies.
+    const int dryDelay = lookahead >= 0.5f ? dryDelayLeft.getEffectiveDelay() : 0;
+    return BandSplitter::rebuildDelay + dryDelay;
+}
+
 PilkProcessor::PilkProcessor(float rate) : sampleRate(rate)
 {
     makeUpGain.restOn(0.0f);
@@ -112,7 +119,13 @@ void PilkProcessor::setThreshold(float x)
 
 void PilkProcessor::setLookahead(float x)
 {
-    if (!(x == lookahead))
+    // Only switching Lookahead on or off clears the dry lines, so that a line switched back on
+    // does not replay what it held when it was switched off. Hosts move a continuous
+    // parameter's automation in small steps, nearly every block; clearing on each of them
+    // would put a hole of silence into the dry signal every time.
+    const bool wasOn = lookahead >= 0.5f;
+    const bool on = x >= 0.5f; // a NaN counts as off, as everywhere Lookahead is read
+    if (on != wasOn)
     {
         dryDelayLeft.clear();
         dryDelayRight.clear();
@@ -512,8 +525,13 @@ void PilkProcessor::processDelayOnly(const float* inL, const float* inR, float* 
     const bool lookaheadOn = lookahead >= 0.5f;
     for (int i = 0; i < n; ++i)
     {
-        float xL = inL[i];
-        float xR = inR != nullptr ? inR[i] : 0.0f;
+        // The splitters' rebuild delay too, so that the host's bypass delays exactly as the
+        // full path does. Going through the splitters' own record of the last inputs keeps the
+        // dry signal seamless when the host switches between the paths; as in the full path,
+        // only finite samples enter that record.
+        float xL = static_cast<float>(splitterLeft.delayOnly(finiteOrSilence(inL[i])));
+        float xR =
+            static_cast<float>(splitterRight.delayOnly(inR != nullptr ? finiteOrSilence(inR[i]) : 0.0f));
         if (lookaheadOn)
         {
             xL = dryDelayLeft.processOne(xL);

@@ -64,9 +64,11 @@ public:
     // -100 on all four when no block of the full path ran in between.
     Float4 readMeters();
 
-    // The dry path's delay while Lookahead is on, which is also the latency the plug-in
-    // reports: one hundredth of the rate, formed in single precision and truncated.
-    static int lookaheadDelay(float sampleRate);
+    // How many samples the output lies behind the input, on the full path (wet and dry alike)
+    // and on the delay-only path: the band splitter's rebuild delay, plus the dry path's delay
+    // while Lookahead is on. The plug-in's own Bypass does not change it. This is the latency
+    // the plug-in reports.
+    int latency() const;
 
     static float attackFactor(float attack);
     static float releaseFactor(float release);
@@ -112,6 +114,10 @@ public:
     BandCompressor lookaheadCompressor;
 
 private:
+    // The dry path's delay while Lookahead is on: one hundredth of the rate, formed in single
+    // precision and truncated.
+    static int lookaheadDelay(float sampleRate);
+
     // The threshold law: the compressor's threshold and ratio for the smoothed Threshold c and
     // the Ratio switch.
     static void bandSettings(float c, float ratioSwitch, float& thresholdDb, float& compressorRatio);

@@ -75,11 +75,6 @@ void ParameterDispatch::applyDefaults(PilkProcessor& engine)
             apply(engine, i, pilkparams::list[static_cast<std::size_t>(i)].defaultValue);
 }
 
-int ParameterDispatch::lookaheadLatency(float sampleRate)
-{
-    return PilkProcessor::lookaheadDelay(sampleRate);
-}
-
 float ParameterDispatch::engineRate(double hostRate)
 {
     // Written so that a host's NaN rate gives 44100 as well.

@@ -25,10 +25,6 @@ public:
     // in list order, as a freshly built engine gets them.
     void applyDefaults(PilkProcessor& engine);
 
-    // The delay of the lookahead path in whole samples: one hundredth of the rate, formed in
-    // single precision and truncated.
-    static int lookaheadLatency(float sampleRate);
-
     // The rate the engine runs at for a host rate: never below 44100 Hz.
     static float engineRate(double hostRate);
 

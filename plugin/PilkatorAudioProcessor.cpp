@@ -51,24 +51,15 @@ const juce::String PilkatorAudioProcessor::getName() const
 void PilkatorAudioProcessor::prepareToPlay(double rate, int)
 {
     sampleRate = ParameterDispatch::engineRate(rate);
-    const bool changed = engine->setSampleRate(sampleRate);
+    engine->setSampleRate(sampleRate);
 
-    // A new rate moves the lookahead delay; with Lookahead off the blocks keep reporting none.
-    if (changed && engine->lookahead >= 0.5f)
-    {
-        reportLookaheadLatency(!engine->bypass);
-        latencyInitialised = true;
-    }
-
-    // The first call always reports the lookahead delay; the first block corrects it when
-    // Lookahead or Bypass say otherwise.
-    if (!latencyInitialised)
-    {
-        reportLookaheadLatency(true);
-        latencyInitialised = true;
-    }
-
+    // What the host set or restored before playback reaches the engine now, so that the ramps
+    // settle on those values rather than glide to them in the first block, and the latency the
+    // host reads after resume is already the one the first block keeps.
+    for (int i = 0; i < pilkparams::count; ++i)
+        dispatch.apply(*engine, i, parameters[static_cast<std::size_t>(i)]->get());
     engine->resetRamps();
+    setLatencySamples(engine->latency());
 }
 
 void PilkatorAudioProcessor::releaseResources() {}
@@ -78,19 +69,12 @@ void PilkatorAudioProcessor::applyParameter(int index, float value)
     if (index < 0 || index >= pilkparams::count)
         return;
 
-    const float x = dispatch.apply(*engine, index, value);
+    dispatch.apply(*engine, index, value);
 
-    // Lookahead runs before Bypass in every block, so it sees the Bypass of the block before:
-    // leaving Bypass brings the lookahead delay back one block later.
+    // Only Lookahead moves the delay of the output; the plug-in's own Bypass keeps it, so
+    // that comparing with Bypass never moves the track against the others.
     if (index == pilkparams::lookahead)
-        reportLookaheadLatency(x >= 0.5f && !engine->bypass);
-    else if (index == pilkparams::bypass && x >= 0.5f)
-        setLatencySamples(0);
-}
-
-void PilkatorAudioProcessor::reportLookaheadLatency(bool on)
-{
-    setLatencySamples(on ? ParameterDispatch::lookaheadLatency(sampleRate) : 0);
+        setLatencySamples(engine->latency());
 }
 
 void PilkatorAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -51,8 +51,8 @@ public:
 
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
-    // The parameter dispatcher: one value into the engine, with the latency rules of Lookahead
-    // and Bypass. Audio thread only; an index outside the list does nothing.
+    // The parameter dispatcher: one value into the engine; a Lookahead value also sets the
+    // reported latency. Audio thread only; an index outside the list does nothing.
     void applyParameter(int index, float value);
 
     // Appends the state block to dest: the fifteen values, and for the host (forPreset false)
@@ -74,10 +74,8 @@ public:
 
 private:
     void runBlock(juce::AudioBuffer<float>& buffer, bool delayOnly);
-    void reportLookaheadLatency(bool on);
     void loadFactoryDefault();
 
-    bool latencyInitialised = false;
     PresetStore presetStore;
     float sampleRate;
     std::unique_ptr<PilkProcessor> engine;

@@ -161,11 +161,18 @@ TEST(Maximize, GivesTheAutomaticMakeUpAndSwitchesItOffForBothCompressors)
     EXPECT_GT(e.directCompressor.detector.makeUpDb, 0.0f);
 }
 
-TEST(Lookahead, EveryChangeClearsTheDryLinesAndPicksTheCompressor)
+TEST(Lookahead, OnlyTurningItOnOrOffClearsTheDryLinesAndEveryValuePicksTheCompressor)
 {
     PilkProcessor e(44100.0f);
-    std::vector<float> loud(1000, 0.5f);
-    auto fillDryLines = [&] { e.processDelayOnly(loud.data(), loud.data(), loud.data(), loud.data(), 1000); };
+    // Straight into the lines, so that they hold something while Lookahead is off as well.
+    auto fillDryLines = [&]
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            e.dryDelayLeft.processOne(0.5f);
+            e.dryDelayRight.processOne(0.5f);
+        }
+    };
     auto dryLinesEmpty = [&]
     {
         // The next 441 samples out of a cleared line are zeros.
@@ -177,24 +184,38 @@ TEST(Lookahead, EveryChangeClearsTheDryLinesAndPicksTheCompressor)
         return true;
     };
 
-    fillDryLines();
-    e.setLookahead(1.0f);
-    EXPECT_FALSE(dryLinesEmpty()) << "an unchanged value clears nothing";
-
-    fillDryLines();
-    e.setLookahead(0.0f);
-    EXPECT_EQ(e.activeCompressor, &e.directCompressor);
-    e.setLookahead(1.0f);
-    EXPECT_EQ(e.activeCompressor, &e.lookaheadCompressor);
-    EXPECT_TRUE(dryLinesEmpty());
-
-    fillDryLines();
-    e.setLookahead(0.75f); // still on, but changed
-    EXPECT_EQ(e.activeCompressor, &e.lookaheadCompressor);
-    EXPECT_TRUE(dryLinesEmpty());
-
-    e.setLookahead(std::nanf(""));
-    EXPECT_EQ(e.activeCompressor, &e.directCompressor);
+    // What a host's interpolated automation sends, and the real switches. While Lookahead is
+    // off the dry lines are not used, so there is nothing to see in them.
+    enum Lines
+    {
+        kept,
+        cleared,
+        unused
+    };
+    struct Step
+    {
+        float value;
+        Lines lines;
+        bool lookaheadCompressor;
+    };
+    const Step steps[] = {
+        {1.0f, kept, true},     {0.9f, kept, true},     {0.8f, kept, true},    {0.6f, kept, true},
+        {0.8f, kept, true},     {0.5f, kept, true},     {0.0f, unused, false}, {0.3f, unused, false},
+        {1.0f, cleared, true},  {0.49f, unused, false}, {0.5f, cleared, true}, {std::nanf(""), unused, false},
+        {0.75f, cleared, true},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "Lookahead " << step.value);
+        fillDryLines();
+        e.setLookahead(step.value);
+        EXPECT_EQ(e.activeCompressor,
+                  step.lookaheadCompressor ? &e.lookaheadCompressor : &e.directCompressor);
+        if (step.lines != unused)
+        {
+            EXPECT_EQ(dryLinesEmpty(), step.lines == cleared);
+        }
+    }
 }
 
 TEST(SampleRate, ChangesOfOneHertzOrLessAreIgnored)

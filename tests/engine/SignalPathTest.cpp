@@ -13,8 +13,9 @@ namespace
 {
 using namespace enginetest;
 
-// An impulse through the full path; returns where the largest output sample lies.
-int impulsePosition(float rate, const Params& p, int blockSize = 512)
+// An impulse through the full path, or the delay-only path; returns where the largest output
+// sample lies.
+int impulsePosition(float rate, const Params& p, bool delayOnly = false, int blockSize = 512)
 {
     PilkProcessor e(rate);
     applyParams(e, p);
@@ -22,9 +23,19 @@ int impulsePosition(float rate, const Params& p, int blockSize = 512)
     std::vector<float> left(4096, 0.0f), right(4096, 0.0f);
     left[100] = 0.25f;
     right[100] = 0.25f;
-    runBlocks(e, p, left, &right, blockSize);
+    if (delayOnly)
+        e.processDelayOnly(left.data(), right.data(), left.data(), right.data(), 4096);
+    else
+        runBlocks(e, p, left, &right, blockSize);
     EXPECT_EQ(indexOfLargestMagnitude(left), indexOfLargestMagnitude(right));
     return indexOfLargestMagnitude(left) - 100;
+}
+
+int latencyOf(float rate, const Params& p)
+{
+    PilkProcessor e(rate);
+    applyParams(e, p);
+    return e.latency();
 }
 
 struct AlignmentCase
@@ -43,14 +54,22 @@ class WetDryAlignment : public ::testing::TestWithParam<AlignmentCase>
 {
 };
 
-TEST_P(WetDryAlignment, WetAndDryImpulsesArriveTogether)
+// The latency the engine states is where the impulse comes out, wet, dry, with its own Bypass
+// and on the delay-only path alike.
+TEST_P(WetDryAlignment, EveryPathDelaysByTheStatedLatency)
 {
     const AlignmentCase c = GetParam();
     Params wet = transparentParams(c.lookahead);
     Params dry = wet;
     dry[Mix] = 0.0f;
+    Params bypassed = wet;
+    bypassed[Bypass] = 1.0f;
     EXPECT_EQ(impulsePosition(c.rate, wet), c.delay) << "wet path";
     EXPECT_EQ(impulsePosition(c.rate, dry), c.delay) << "dry path";
+    EXPECT_EQ(impulsePosition(c.rate, bypassed), c.delay) << "Bypass";
+    EXPECT_EQ(impulsePosition(c.rate, wet, true), c.delay) << "delay-only path";
+    EXPECT_EQ(latencyOf(c.rate, wet), c.delay);
+    EXPECT_EQ(latencyOf(c.rate, bypassed), c.delay);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -316,23 +335,54 @@ TEST(SignalPath, NonFiniteInputIsTakenAsSilence)
         }
 }
 
-TEST(DelayOnlyPath, DelaysByTheDryDelayWhileLookaheadIsOnAndCopiesOtherwise)
+TEST(DelayOnlyPath, DelaysLikeTheFullPathAndTouchesNothingElse)
 {
     PilkProcessor e(44100.0f);
     std::vector<float> left(2000, 0.0f), right(2000, 0.0f);
     left[5] = 1.0f;
     right[6] = -1.0f;
     e.processDelayOnly(left.data(), right.data(), left.data(), right.data(), 2000);
-    EXPECT_EQ(indexOfLargestMagnitude(left), 5 + 441);
-    EXPECT_EQ(indexOfLargestMagnitude(right), 6 + 441);
+    EXPECT_EQ(indexOfLargestMagnitude(left), 5 + 444);
+    EXPECT_EQ(indexOfLargestMagnitude(right), 6 + 444);
+    EXPECT_EQ(left[5 + 444], 1.0f);
     EXPECT_EQ(e.historyIndex, 0);
+    EXPECT_EQ(e.splitterLeft.lowStage4, 0.0) << "the filter chains rest";
 
+    // Without Lookahead only the band splitter's three samples remain.
     e.setLookahead(0.0f);
-    std::vector<float> copy(100), in(100);
+    std::vector<float> out(100), in(100), expected(100, 0.0f);
     for (int i = 0; i < 100; ++i)
         in[i] = static_cast<float>(i);
-    e.processDelayOnly(in.data(), nullptr, copy.data(), nullptr, 100);
-    EXPECT_EQ(copy, in);
+    for (int i = 3; i < 100; ++i)
+        expected[i] = in[i - 3];
+    e.processDelayOnly(in.data(), nullptr, out.data(), nullptr, 100);
+    EXPECT_EQ(out, expected);
+}
+
+TEST(DelayOnlyPath, TakesNonFiniteInputAsSilence)
+{
+    // The full path rebuilds from the inputs the delay-only path leaves behind, and a NaN that
+    // reached the compressor would stay there.
+    for (bool lookahead : {true, false})
+    {
+        SCOPED_TRACE(lookahead ? "Lookahead on" : "Lookahead off");
+        Params p = defaultParams();
+        p[Lookahead] = lookahead ? 1.0f : 0.0f;
+        PilkProcessor e(44100.0f);
+        applyParams(e, p);
+        e.resetRamps();
+        auto sig = testsignal::makeMusicLike(44100, 0.2);
+        const int n = static_cast<int>(sig.left.size());
+        sig.left[n / 2 - 1] = std::numeric_limits<float>::quiet_NaN();
+        sig.right[n / 2 - 2] = std::numeric_limits<float>::infinity();
+        const int half = n / 2;
+        e.processDelayOnly(sig.left.data(), sig.right.data(), sig.left.data(), sig.right.data(), half);
+        applyParams(e, p);
+        e.process(sig.left.data() + half, sig.right.data() + half, sig.left.data() + half,
+                  sig.right.data() + half, n - half);
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(std::isfinite(sig.left[i]) && std::isfinite(sig.right[i])) << i;
+    }
 }
 
 TEST(DelayOnlyPath, SharesTheDryLinesWithTheFullPath)
@@ -351,5 +401,45 @@ TEST(DelayOnlyPath, SharesTheDryLinesWithTheFullPath)
     // to 0.5 after 441 - 300 + 3 = 144 samples.
     EXPECT_NEAR(b[143], 0.0f, 1e-12f);
     EXPECT_NEAR(b[144], 0.5f, 1e-7f);
+}
+
+TEST(DelayOnlyPath, SwitchingPathsKeepsTheDrySignalWhole)
+{
+    // A host that switches its bypass on and off mid-stream hears the one delayed input,
+    // neither a sample repeated nor one dropped at any switch.
+    for (bool lookahead : {true, false})
+    {
+        SCOPED_TRACE(lookahead ? "Lookahead on" : "Lookahead off");
+        Params p = defaultParams();
+        p[Mix] = 0.0f;
+        p[Lookahead] = lookahead ? 1.0f : 0.0f;
+        PilkProcessor e(44100.0f);
+        applyParams(e, p);
+        e.resetRamps();
+        const auto in = testsignal::makeMusicLike(44100, 0.5);
+        std::vector<float> left = in.left, right = in.right;
+        const int n = static_cast<int>(left.size());
+        const int blockSize = 700;
+        for (int start = 0, block = 0; start < n; start += blockSize, ++block)
+        {
+            const int len = std::min(blockSize, n - start);
+            float* l = left.data() + start;
+            float* r = right.data() + start;
+            if (block % 3 == 1)
+                e.processDelayOnly(l, r, l, r, len);
+            else
+            {
+                applyParams(e, p);
+                e.process(l, r, l, r, len);
+            }
+        }
+        const int delay = e.latency();
+        ASSERT_EQ(delay, lookahead ? 444 : 3);
+        for (int i = delay; i < n; ++i)
+        {
+            ASSERT_NEAR(left[i], in.left[i - delay], 2e-7f) << "sample " << i;
+            ASSERT_NEAR(right[i], in.right[i - delay], 2e-7f) << "sample " << i;
+        }
+    }
 }
 } // namespace

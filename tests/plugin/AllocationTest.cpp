@@ -59,7 +59,7 @@ TEST(ProcessorAllocation, AudioCallbacksAllocateNothing)
     long during = 0;
     for (int round = 0; round < 4; ++round)
     {
-        // Every parameter moves, Lookahead and Bypass with it, so the latency changes too.
+        // Every parameter moves, Lookahead with it, so the latency changes too.
         for (int p = 0; p < 15; ++p)
             fresh.set(p, static_cast<float>((round + p) % 4) / 3.0f);
         const long before = allocations.load();

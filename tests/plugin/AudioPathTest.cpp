@@ -1,5 +1,5 @@
 // The processor's audio callbacks against the engine driven directly: the same samples, bit
-// for bit, for the full path and for the host's bypass.
+// for bit, for the full path and for the host's bypass; and what prepareToPlay hands over.
 #include "EngineDriver.h"
 #include "ProcessorFixture.h"
 #include "TestSignal.h"
@@ -16,15 +16,17 @@ using enginetest::Params;
 using plugintest::FreshProcessor;
 
 // What the engine should see: built at 44100 Hz with the defaults, prepared at the floored
-// rate, then given every parameter before every block.
+// rate with the values set before playback handed over before the ramps settle, then given
+// every parameter before every block.
 struct DirectEngine
 {
     PilkProcessor engine{44100.0f};
 
-    explicit DirectEngine(double rate)
+    DirectEngine(double rate, const Params& beforePlayback)
     {
         enginetest::applyParams(engine, enginetest::defaultParams());
         engine.setSampleRate(rate < 44100.0 ? 44100.0f : static_cast<float>(rate));
+        enginetest::applyParams(engine, beforePlayback);
         engine.resetRamps();
     }
 
@@ -99,7 +101,7 @@ TEST_P(ProcessorMatchesEngine, SampleForSample)
         mono.outputBuses.add(juce::AudioChannelSet::mono());
         ASSERT_TRUE(fresh.processor.setBusesLayout(mono));
     }
-    DirectEngine direct(c.rate);
+    DirectEngine direct(c.rate, c.first);
 
     const int seconds = 1;
     const auto signal = testsignal::makeMusicLike(static_cast<int>(c.rate), seconds);
@@ -160,6 +162,56 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name;
     });
+
+// A host that sets or restores the settings before playback, as an offline render does, gets
+// them from the first sample: Output Gain 0 with Brickwall off is silence from sample 0, not a
+// glide down from the defaults, and the latency after prepare is already the final one.
+TEST(ProcessorPrepare, SettingsFromBeforePlaybackHoldFromTheFirstSample)
+{
+    struct Case
+    {
+        const char* what;
+        bool fromChunk;
+        float lookahead;
+        int latency;
+    };
+    const Case cases[] = {
+        {"parameters, Lookahead on", false, 1.0f, 444},
+        {"parameters, Lookahead off", false, 0.0f, 3},
+        {"host chunk, Lookahead on", true, 1.0f, 444},
+        {"host chunk, Lookahead off", true, 0.0f, 3},
+    };
+    const auto signal = testsignal::makeMusicLike(44100, 0.05);
+    const int n = static_cast<int>(signal.left.size());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Params p = enginetest::defaultParams();
+        p[enginetest::OutputGain] = 0.0f;
+        p[enginetest::Brickwall] = 0.0f;
+        p[enginetest::Lookahead] = c.lookahead;
+        FreshProcessor fresh;
+        if (c.fromChunk)
+        {
+            const auto chunk = plugintest::blockOf(std::vector<float>(p.begin(), p.end()));
+            fresh.processor.setStateInformation(chunk.data(), static_cast<int>(chunk.size()));
+        }
+        else
+            setAll(fresh, p);
+        fresh.prepare(44100.0, n);
+        EXPECT_EQ(fresh.processor.getLatencySamples(), c.latency);
+
+        juce::AudioBuffer<float> buffer(2, n);
+        buffer.copyFrom(0, 0, signal.left.data(), n);
+        buffer.copyFrom(1, 0, signal.right.data(), n);
+        juce::MidiBuffer midi;
+        fresh.processor.processBlock(buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(buffer.getSample(ch, i), 0.0f) << "channel " << ch << " sample " << i;
+        EXPECT_EQ(fresh.processor.getLatencySamples(), c.latency);
+    }
+}
 
 TEST(ProcessorDispatch, IndicesOutsideTheListChangeNothing)
 {

@@ -1,5 +1,5 @@
-// The latency the processor reports: first prepareToPlay, rate changes and the Lookahead and
-// Bypass parameters, block by block.
+// The latency the processor reports: prepareToPlay, rate changes and the Lookahead and Bypass
+// parameters, block by block.
 #include "ProcessorFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +16,22 @@ TEST(ProcessorLatency, NoneBeforeTheFirstPrepare)
     EXPECT_EQ(fresh.processor.getLatencySamples(), 0);
 }
 
-TEST(ProcessorLatency, FirstPrepareReportsTheLookaheadDelayWhateverTheParametersSay)
+TEST(ProcessorLatency, PrepareReportsTheLatencyOfTheValuesSetBeforeIt)
 {
+    // The output lies 3 samples behind the input without Lookahead, for the band splitter, and
+    // the lookahead delay more with it; Bypass changes nothing. The figure read after prepare
+    // is the one the blocks keep.
     struct Case
     {
         const char* what;
         float lookahead, bypass;
-        int afterFirstBlock;
+        int latency;
     };
     const Case cases[] = {
-        {"Lookahead on", 1.0f, 0.0f, 441},
-        {"Lookahead off", 0.0f, 0.0f, 0},
-        {"Bypass on", 1.0f, 1.0f, 0},
+        {"Lookahead on", 1.0f, 0.0f, 444},
+        {"Lookahead off", 0.0f, 0.0f, 3},
+        {"Bypass on", 1.0f, 1.0f, 444},
+        {"Lookahead off, Bypass on", 0.0f, 0.5f, 3},
     };
     for (const auto& c : cases)
     {
@@ -36,13 +40,13 @@ TEST(ProcessorLatency, FirstPrepareReportsTheLookaheadDelayWhateverTheParameters
         fresh.set(lookaheadIndex, c.lookahead);
         fresh.set(bypassIndex, c.bypass);
         fresh.prepare(44100.0);
-        EXPECT_EQ(fresh.processor.getLatencySamples(), 441);
+        EXPECT_EQ(fresh.processor.getLatencySamples(), c.latency);
         fresh.runBlock();
-        EXPECT_EQ(fresh.processor.getLatencySamples(), c.afterFirstBlock);
+        EXPECT_EQ(fresh.processor.getLatencySamples(), c.latency);
     }
 }
 
-TEST(ProcessorLatency, LookaheadDelayIsOneHundredthOfTheRateFlooredAt44100)
+TEST(ProcessorLatency, IsTheLookaheadDelayOfTheRateFlooredAt44100PlusThreeSamples)
 {
     struct Case
     {
@@ -51,9 +55,9 @@ TEST(ProcessorLatency, LookaheadDelayIsOneHundredthOfTheRateFlooredAt44100)
         int latency;
     };
     const Case cases[] = {
-        {8000.0, 44100.0f, 441},     {22050.0, 44100.0f, 441},    {44100.0, 44100.0f, 441},
-        {48000.0, 48000.0f, 480},    {88200.0, 88200.0f, 882},    {96000.0, 96000.0f, 960},
-        {176400.0, 176400.0f, 1764}, {192000.0, 192000.0f, 1920},
+        {8000.0, 44100.0f, 444},     {22050.0, 44100.0f, 444},    {44100.0, 44100.0f, 444},
+        {48000.0, 48000.0f, 483},    {88200.0, 88200.0f, 885},    {96000.0, 96000.0f, 963},
+        {176400.0, 176400.0f, 1767}, {192000.0, 192000.0f, 1923},
     };
     for (const auto& c : cases)
     {
@@ -67,7 +71,7 @@ TEST(ProcessorLatency, LookaheadDelayIsOneHundredthOfTheRateFlooredAt44100)
     }
 }
 
-TEST(ProcessorLatency, LaterRateChangeReportsOnlyWhileLookaheadIsOn)
+TEST(ProcessorLatency, LaterRateChangeReportsTheNewDelay)
 {
     struct Case
     {
@@ -76,9 +80,9 @@ TEST(ProcessorLatency, LaterRateChangeReportsOnlyWhileLookaheadIsOn)
         int after48k;
     };
     const Case cases[] = {
-        {"Lookahead on, Bypass off", 1.0f, 0.0f, 480},
-        {"Bypass on", 1.0f, 1.0f, 0},
-        {"Lookahead off: nothing new", 0.0f, 0.0f, 0},
+        {"Lookahead on, Bypass off", 1.0f, 0.0f, 483},
+        {"Bypass on", 1.0f, 1.0f, 483},
+        {"Lookahead off", 0.0f, 0.0f, 3},
     };
     for (const auto& c : cases)
     {
@@ -94,41 +98,43 @@ TEST(ProcessorLatency, LaterRateChangeReportsOnlyWhileLookaheadIsOn)
     }
 }
 
-TEST(ProcessorLatency, PrepareAtAnUnchangedRateLeavesTheLatency)
+TEST(ProcessorLatency, PrepareAtAnUnchangedRateReportsTheDelayTheEngineKeeps)
 {
     FreshProcessor fresh;
-    fresh.prepare(44100.0);
-    fresh.set(bypassIndex, 1.0f);
+    fresh.prepare(48000.0);
     fresh.runBlock();
-    ASSERT_EQ(fresh.processor.getLatencySamples(), 0);
-    // Within 1 Hz the engine keeps its rate, so nothing is reported, though Bypass is still on.
-    fresh.set(bypassIndex, 0.0f);
-    fresh.prepare(44100.9);
-    EXPECT_EQ(fresh.processor.getLatencySamples(), 0);
-    EXPECT_EQ(fresh.processor.getEngine().sampleRate, 44100.0f);
+    ASSERT_EQ(fresh.processor.getLatencySamples(), 483);
+    // Within 1 Hz the engine keeps its rate and its delay, though a hundredth of the new rate
+    // would be 479 samples; a Lookahead switched off meanwhile counts at once.
+    fresh.prepare(47999.5);
+    EXPECT_EQ(fresh.processor.getEngine().sampleRate, 48000.0f);
+    EXPECT_EQ(fresh.processor.getLatencySamples(), 483);
+    fresh.set(lookaheadIndex, 0.0f);
+    fresh.prepare(47999.5);
+    EXPECT_EQ(fresh.processor.getLatencySamples(), 3);
 }
 
-TEST(ProcessorLatency, BypassDropsTheDelayAtOnceAndLookaheadBringsItBackABlockLater)
+TEST(ProcessorLatency, BypassKeepsTheLatency)
 {
+    // Bypass only takes the processed signal away; the dry path is still as late as before,
+    // so switching it to compare must not move the track.
     for (float on : {0.5f, 1.0f})
     {
         SCOPED_TRACE(on);
         FreshProcessor fresh;
         fresh.prepare(44100.0);
         fresh.runBlock();
-        ASSERT_EQ(fresh.processor.getLatencySamples(), 441);
+        ASSERT_EQ(fresh.processor.getLatencySamples(), 444);
 
         fresh.set(bypassIndex, on);
         fresh.runBlock();
         EXPECT_TRUE(fresh.processor.getEngine().bypass);
-        EXPECT_EQ(fresh.processor.getLatencySamples(), 0);
+        EXPECT_EQ(fresh.processor.getLatencySamples(), 444);
 
         fresh.set(bypassIndex, 0.0f);
         fresh.runBlock();
         EXPECT_FALSE(fresh.processor.getEngine().bypass);
-        EXPECT_EQ(fresh.processor.getLatencySamples(), 0) << "Lookahead ran before Bypass was cleared";
-        fresh.runBlock();
-        EXPECT_EQ(fresh.processor.getLatencySamples(), 441);
+        EXPECT_EQ(fresh.processor.getLatencySamples(), 444);
     }
 }
 
@@ -139,7 +145,7 @@ TEST(ProcessorLatency, LookaheadCountsAsOnFromOneHalf)
         float lookahead;
         int latency;
     };
-    for (const Case c : {Case{0.5f, 441}, Case{0.49f, 0}, Case{1.0f, 441}, Case{0.0f, 0}})
+    for (const Case c : {Case{0.5f, 444}, Case{0.49f, 3}, Case{1.0f, 444}, Case{0.0f, 3}})
     {
         SCOPED_TRACE(c.lookahead);
         FreshProcessor fresh;
@@ -155,14 +161,14 @@ TEST(ProcessorLatency, HostBypassKeepsTheLatencyAndStillFollowsTheParameters)
     FreshProcessor fresh;
     fresh.prepare(48000.0);
     fresh.runBlock();
-    ASSERT_EQ(fresh.processor.getLatencySamples(), 480);
+    ASSERT_EQ(fresh.processor.getLatencySamples(), 483);
 
     fresh.runBlock(true);
-    EXPECT_EQ(fresh.processor.getLatencySamples(), 480);
+    EXPECT_EQ(fresh.processor.getLatencySamples(), 483);
 
     fresh.set(lookaheadIndex, 0.0f);
     fresh.runBlock(true);
-    EXPECT_EQ(fresh.processor.getLatencySamples(), 0);
+    EXPECT_EQ(fresh.processor.getLatencySamples(), 3);
     EXPECT_EQ(fresh.processor.getEngine().lookahead, 0.0f);
 }
 
@@ -175,7 +181,7 @@ TEST(ProcessorLatency, NonFiniteSwitchValuesKeepTheLastFiniteOne)
     fresh.parameter(lookaheadIndex).setValue(std::numeric_limits<float>::quiet_NaN());
     fresh.parameter(bypassIndex).setValue(std::numeric_limits<float>::quiet_NaN());
     fresh.runBlock();
-    EXPECT_EQ(fresh.processor.getLatencySamples(), 441);
+    EXPECT_EQ(fresh.processor.getLatencySamples(), 444);
     EXPECT_EQ(fresh.processor.getEngine().lookahead, 1.0f);
     EXPECT_FALSE(fresh.processor.getEngine().bypass);
 }

@@ -60,7 +60,7 @@ TEST(VstPluginConstruction, AllocationFailureLeavesTheHostWithNoEffect)
     // Nothing is left half-built: a new instance loads and processes.
     auto next = vsttest::startPlugin(44100.0f, 64);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->latency(), 441);
+    EXPECT_EQ(next->latency(), 444);
     vsttest::processAll(*next, vsttest::Stereo(256), 64);
 }
 } // namespace

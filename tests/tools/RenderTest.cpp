@@ -47,7 +47,7 @@ TEST(Render, HostBypassGivesBackTheInputAlignedByTheLatency)
         vsthost::RenderReport report;
         std::string error;
         ASSERT_TRUE(vsthost::render(settings, input, output, report, error)) << error;
-        EXPECT_EQ(report.latency, lookahead > 0.0f ? 480 : 0);
+        EXPECT_EQ(report.latency, lookahead > 0.0f ? 483 : 3);
         EXPECT_EQ(output.channels, input.channels);
         EXPECT_TRUE(report.metersValid);
         // The full path never ran, so the read-out is the floor.
@@ -96,18 +96,18 @@ TEST(Render, MetersComeFromAnEngineMatchingThePluginsOutput)
     }
 }
 
-TEST(Render, LatencyIsTheOneReportedWhileProcessing)
+TEST(Render, LatencyAfterResumeIsTheOneReportedWhileProcessing)
 {
-    // The first resume reports the lookahead delay; Lookahead off takes it back with the first
-    // block, and the output is aligned by what is reported then.
+    // Lookahead off before playback is already in force when the plug-in resumes, so the
+    // latency read then is the one the output is aligned by.
     auto settings = settingsWith({{6, 0.0f}});
     const auto input = music(44100, 0.2, 2);
     vsthost::Audio output;
     vsthost::RenderReport report;
     std::string error;
     ASSERT_TRUE(vsthost::render(settings, input, output, report, error)) << error;
-    EXPECT_EQ(report.latencyAfterResume, 441);
-    EXPECT_EQ(report.latency, 0);
+    EXPECT_EQ(report.latencyAfterResume, 3);
+    EXPECT_EQ(report.latency, 3);
     EXPECT_EQ(output.numFrames(), input.numFrames());
 }
 
@@ -149,7 +149,7 @@ TEST(RenderCommand, RendersTheTestSignalAndPrintsTheFigures)
     TempWav out;
     const auto result = run(out.path.string() + " --param \"Threshold=0.3\" --block 100");
     ASSERT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("latency: 441 samples"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("latency: 444 samples"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("meters: input "), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("levels: in peak "), std::string::npos) << result.output;
 
@@ -168,7 +168,7 @@ TEST(RenderCommand, RendersAFileAtItsOwnRate)
     ASSERT_TRUE(vsthost::writeWavFile(in.path.string(), music(48000, 0.5, 1), error)) << error;
     const auto result = run(in.path.string() + " " + out.path.string() + " --host-bypass");
     ASSERT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("latency: 480 samples"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("latency: 483 samples"), std::string::npos) << result.output;
 
     vsthost::Audio original, written;
     ASSERT_TRUE(vsthost::readAudioFile(in.path.string(), original, error)) << error;
@@ -196,10 +196,10 @@ TEST(RenderCommand, LoadsAPresetFileBeforeTheParameters)
     ASSERT_TRUE(vsthost::readAudioFile(overridden.path.string(), c, error)) << error;
     EXPECT_EQ(a.channels, b.channels);
     EXPECT_NE(c.channels, b.channels);
-    // All dry: the input three samples late, after the alignment by the lookahead delay.
-    for (int i = 3; i < 1000; ++i)
+    // All dry: aligned by the latency the plug-in reports, the input comes back in place.
+    for (int i = 0; i < 1000; ++i)
         ASSERT_NEAR(c.channels[0][static_cast<std::size_t>(i)],
-                    input.channels[0][static_cast<std::size_t>(i - 3)], 1e-6f);
+                    input.channels[0][static_cast<std::size_t>(i)], 1e-6f);
 }
 
 TEST(RenderCommand, RejectsWhatIsNoPresetFile)

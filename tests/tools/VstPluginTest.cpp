@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 namespace
@@ -93,14 +94,14 @@ TEST(VstPlugin, TakesMonoOrStereoOnly)
     EXPECT_FALSE(plugin->setChannels(3));
 }
 
-TEST(VstPlugin, ReportsTheLookaheadDelayAfterResume)
+TEST(VstPlugin, ReportsTheDelayOfTheOutputAfterResume)
 {
     struct Case
     {
         float rate;
         int latency;
     };
-    for (const Case c : {Case{44100.0f, 441}, Case{48000.0f, 480}, Case{96000.0f, 960}})
+    for (const Case c : {Case{44100.0f, 444}, Case{48000.0f, 483}, Case{96000.0f, 963}})
     {
         SCOPED_TRACE(c.rate);
         auto plugin = startPlugin(c.rate, 512);
@@ -129,39 +130,68 @@ int indexOfLargest(const std::vector<float>& v)
     return best;
 }
 
-TEST(VstPlugin, ImpulseArrivesWhereTheSignalPathPutsIt)
+// A host compensates exactly the latency the plug-in reports; anything else shifts the track
+// against the others and combs a parallel copy. Every way through the plug-in must delay by it.
+TEST(VstPlugin, ImpulseLeavesAtExactlyTheReportedLatency)
 {
-    struct Case
+    struct Rate
     {
         float rate;
-        bool lookahead;
-        int delay;
+        int lookaheadOn, lookaheadOff; // the latency the plug-in must report
     };
-    const Case cases[] = {
-        {44100.0f, true, 444},   {48000.0f, true, 483}, {96000.0f, true, 963},
-        {192000.0f, true, 1923}, {44100.0f, false, 3},  {96000.0f, false, 3},
+    const Rate rates[] = {
+        {44100.0f, 444, 3},
+        {48000.0f, 483, 3},
+        {96000.0f, 963, 3},
+        {192000.0f, 1923, 3},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz, lookahead " << c.lookahead);
-        auto plugin = loadPlugin();
-        ASSERT_NE(plugin, nullptr);
-        setTransparent(*plugin, c.lookahead);
-        plugin->setSampleRate(c.rate);
-        plugin->setBlockSize(256);
-        plugin->resume();
+    const int at = 100, blockSize = 256, length = 4096;
+    for (const auto& r : rates)
+        for (bool lookahead : {true, false})
+            for (float mix : {0.0f, 1.0f})
+                for (bool bypass : {false, true})
+                    for (bool hostBypass : {false, true})
+                    {
+                        SCOPED_TRACE(testing::Message()
+                                     << r.rate << " Hz, Lookahead " << lookahead << ", Mix " << mix
+                                     << ", Bypass " << bypass << ", host bypass " << hostBypass);
+                        auto plugin = loadPlugin();
+                        ASSERT_NE(plugin, nullptr);
+                        setTransparent(*plugin, lookahead);
+                        plugin->setParameter(8, mix);
+                        plugin->setParameter(bypassIndex, bypass ? 1.0f : 0.0f);
+                        plugin->setSampleRate(r.rate);
+                        plugin->setBlockSize(blockSize);
+                        plugin->resume();
+                        if (hostBypass)
+                        {
+                            ASSERT_TRUE(plugin->setHostBypass(true));
+                        }
+                        const int latency = plugin->latency();
+                        EXPECT_EQ(latency, lookahead ? r.lookaheadOn : r.lookaheadOff);
 
-        // Let the ramps from the construction defaults settle on silence first.
-        processAll(*plugin, Stereo(4096), 256);
-        Stereo impulse(4096);
-        impulse.left[100] = 0.5f;
-        impulse.right[100] = -0.5f;
-        const Stereo out = processAll(*plugin, impulse, 256);
-        EXPECT_EQ(indexOfLargest(out.left) - 100, c.delay);
-        EXPECT_EQ(indexOfLargest(out.right) - 100, c.delay);
-        EXPECT_GT(out.left[static_cast<std::size_t>(100 + c.delay)], 0.2f);
-        EXPECT_LT(out.right[static_cast<std::size_t>(100 + c.delay)], -0.2f);
-    }
+                        // No pre-roll: the settings are in force from the first sample.
+                        Stereo impulse(length);
+                        impulse.left[at] = 0.5f;
+                        impulse.right[at] = -0.5f;
+                        const Stereo out = processAll(*plugin, impulse, blockSize);
+                        EXPECT_EQ(plugin->latency(), latency);
+                        EXPECT_EQ(indexOfLargest(out.left), at + latency);
+                        EXPECT_EQ(indexOfLargest(out.right), at + latency);
+                        const auto peak = static_cast<std::size_t>(at + latency);
+                        if (mix == 1.0f && !bypass && !hostBypass)
+                        {
+                            // Processed: input gain and a touch of compression.
+                            EXPECT_GT(out.left[peak], 0.2f);
+                            EXPECT_LT(out.right[peak], -0.2f);
+                        }
+                        else
+                        {
+                            // The dry path gives the impulse back as it came.
+                            EXPECT_NEAR(out.left[peak], 0.5f, 1e-6f);
+                            EXPECT_NEAR(out.right[peak], -0.5f, 1e-6f);
+                        }
+                    }
 }
 
 TEST(VstPlugin, OutputStaysFiniteAndBoundedForRandomSettings)
@@ -224,7 +254,7 @@ TEST(VstPlugin, HostBypassOnlyDelaysAndKeepsTheLatency)
         plugin->setBlockSize(512);
         plugin->resume();
         processAll(*plugin, Stereo(512), 512);
-        const int latency = lookahead ? 441 : 0;
+        const int latency = lookahead ? 444 : 3;
         ASSERT_EQ(plugin->latency(), latency);
 
         EXPECT_TRUE(plugin->setHostBypass(true));
@@ -251,14 +281,18 @@ TEST(VstPlugin, HostBypassOnlyDelaysAndKeepsTheLatency)
 
 TEST(VstPlugin, AnnouncesALookaheadChangeToTheHost)
 {
-    for (float rate : {44100.0f, 48000.0f})
+    struct Case
     {
-        SCOPED_TRACE(rate);
-        auto plugin = startPlugin(rate, 256);
+        float rate;
+        int lookaheadLatency;
+    };
+    for (const Case c : {Case{44100.0f, 444}, Case{48000.0f, 483}})
+    {
+        SCOPED_TRACE(c.rate);
+        auto plugin = startPlugin(c.rate, 256);
         ASSERT_NE(plugin, nullptr);
-        const int lookaheadLatency = static_cast<int>(rate * 0.01f);
         processAll(*plugin, Stereo(256), 256);
-        ASSERT_EQ(plugin->latency(), lookaheadLatency);
+        ASSERT_EQ(plugin->latency(), c.lookaheadLatency);
 
         for (float lookahead : {0.0f, 1.0f})
         {
@@ -266,20 +300,130 @@ TEST(VstPlugin, AnnouncesALookaheadChangeToTheHost)
             plugin->setParameter(lookaheadIndex, lookahead);
             processAll(*plugin, Stereo(256), 256);
             EXPECT_TRUE(plugin->waitForHostCall(audioMasterIOChanged, std::chrono::seconds(5)));
-            EXPECT_EQ(plugin->latency(), lookahead > 0.0f ? lookaheadLatency : 0);
+            EXPECT_EQ(plugin->latency(), lookahead > 0.0f ? c.lookaheadLatency : 3);
             // The host hears of the new latency with the call that announces it.
             const auto announcements = plugin->hostCalls(audioMasterIOChanged);
             ASSERT_FALSE(announcements.empty());
             EXPECT_EQ(announcements.back().latency, plugin->latency());
         }
 
-        // The plug-in's own Bypass drops the delay too.
+        // The plug-in's own Bypass keeps the delay, and so the latency: nothing to announce.
         plugin->clearHostCalls();
-        plugin->setParameter(bypassIndex, 0.5f);
-        processAll(*plugin, Stereo(256), 256);
-        EXPECT_TRUE(plugin->waitForHostCall(audioMasterIOChanged, std::chrono::seconds(5)));
-        EXPECT_EQ(plugin->latency(), 0);
+        for (float bypass : {0.5f, 0.0f, 1.0f})
+        {
+            plugin->setParameter(bypassIndex, bypass);
+            processAll(*plugin, Stereo(256), 256);
+            EXPECT_EQ(plugin->latency(), c.lookaheadLatency);
+        }
+        EXPECT_FALSE(plugin->waitForHostCall(audioMasterIOChanged, std::chrono::milliseconds(200)));
     }
+}
+
+// Hosts interpolate automation: a continuous Lookahead gets a new value nearly every block.
+// Only a real switch may clear the dry path, and then once.
+TEST(VstPlugin, LookaheadAutomationLeavesTheDrySignalWhole)
+{
+    const int blockSize = 512;
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    plugin->setParameter(8, 0.0f); // all dry
+    plugin->setSampleRate(44100.0f);
+    plugin->setBlockSize(blockSize);
+    plugin->resume();
+    const int latency = plugin->latency();
+    ASSERT_EQ(latency, 444);
+
+    // A steady tone that is nowhere exactly zero on the sample grid.
+    const float steps[] = {1.0f, 0.9f, 0.8f, 0.6f, 0.8f, 0.9f, 0.6f, 0.8f};
+    const int blocks = static_cast<int>(std::size(steps));
+    Stereo tone(static_cast<std::size_t>(blocks * blockSize));
+    for (std::size_t i = 0; i < tone.left.size(); ++i)
+    {
+        tone.left[i] = 0.5f * std::sin(0.0625f * static_cast<float>(i) + 0.3f);
+        tone.right[i] = -tone.left[i];
+    }
+    auto countSilence = [](const Stereo& out, std::size_t from)
+    {
+        int silent = 0;
+        for (std::size_t i = from; i < out.left.size(); ++i)
+            silent += (out.left[i] == 0.0f) + (out.right[i] == 0.0f);
+        return silent;
+    };
+    auto playStepping = [&](const float* values, int count, std::size_t offset)
+    {
+        Stereo out(static_cast<std::size_t>(count * blockSize));
+        for (int b = 0; b < count; ++b)
+        {
+            plugin->setParameter(lookaheadIndex, values[b]);
+            const auto start = static_cast<std::size_t>(b * blockSize);
+            float* inputs[2] = {tone.left.data() + offset + start, tone.right.data() + offset + start};
+            float* outputs[2] = {out.left.data() + start, out.right.data() + start};
+            plugin->process(inputs, outputs, blockSize);
+        }
+        return out;
+    };
+
+    // Past the first latency's worth, which the empty delay line fills with silence.
+    const Stereo stepped = playStepping(steps, blocks, 0);
+    EXPECT_EQ(countSilence(stepped, static_cast<std::size_t>(latency)), 0);
+    for (std::size_t i = static_cast<std::size_t>(latency); i < stepped.left.size(); ++i)
+        ASSERT_NEAR(stepped.left[i], tone.left[i - static_cast<std::size_t>(latency)], 1e-6f) << i;
+
+    // Off for two blocks and on again: the line comes back cleared, one lookahead delay of
+    // silence on each channel, and nothing else.
+    const float toggle[] = {0.2f, 0.3f, 1.0f, 0.8f, 0.9f, 0.7f};
+    const Stereo toggled = playStepping(toggle, static_cast<int>(std::size(toggle)), 0);
+    EXPECT_EQ(countSilence(toggled, 0), 2 * (latency - 3));
+    EXPECT_EQ(plugin->latency(), latency);
+}
+
+// A host that restores a session and renders at once: what it set before the first block holds
+// from the first sample, and the latency it reads after resume is the one that stays.
+TEST(VstPlugin, SettingsFromBeforeTheFirstBlockHoldFromSampleZero)
+{
+    const auto music = testsignal::makeMusicLike(44100, 0.25);
+    Stereo in;
+    in.left = music.left;
+    in.right = music.right;
+
+    for (bool fromChunk : {true, false})
+        for (bool lookahead : {false, true})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << (fromChunk ? "state chunk" : "parameters") << ", Lookahead " << lookahead);
+            // Output Gain 0 and Brickwall off: the processed path is silent once they hold.
+            float values[15] = {0.35f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f,
+                                1.0f,  0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f};
+            values[lookaheadIndex] = lookahead ? 1.0f : 0.0f;
+            std::vector<unsigned char> chunk;
+            for (float v : values)
+            {
+                std::uint32_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                for (int shift = 0; shift < 32; shift += 8)
+                    chunk.push_back(static_cast<unsigned char>(bits >> shift));
+            }
+
+            auto plugin = loadPlugin();
+            ASSERT_NE(plugin, nullptr);
+            if (fromChunk)
+                plugin->setChunk(chunk);
+            else
+                for (int i = 0; i < 15; ++i)
+                    plugin->setParameter(i, values[i]);
+            plugin->setSampleRate(44100.0f);
+            plugin->setBlockSize(512);
+            plugin->resume();
+            const int latency = plugin->latency();
+            EXPECT_EQ(latency, lookahead ? 444 : 3);
+
+            const Stereo out = processAll(*plugin, in, 512);
+            int nonZero = 0;
+            for (std::size_t i = 0; i < out.left.size(); ++i)
+                nonZero += (out.left[i] != 0.0f) + (out.right[i] != 0.0f);
+            EXPECT_EQ(nonZero, 0);
+            EXPECT_EQ(plugin->latency(), latency);
+        }
 }
 
 std::vector<float> valuesOf(vsthost::Plugin& plugin)

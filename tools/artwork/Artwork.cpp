@@ -1,6 +1,7 @@
 #include "Artwork.h"
 
 #include <cmath>
+#include <map>
 
 // Every picture is painted in 1x coordinates; the 2x pictures go through a scaling transform,
 // so curves, text and edges are rendered at full resolution instead of being scaled up.
@@ -513,9 +514,304 @@ void paintLed(Graphics& g, Colour c, bool lit)
     g.setColour(lit ? c.brighter(0.5f) : c.brighter(0.25f));
     g.fillRect(Rectangle<float>(1, 1, 2, 2));
 }
-} // namespace
 
-std::vector<Picture> allPictures(const Typefaces& tf)
+// The preset panel's overlay is the editor's dark side, like the value pop-up: a near-black
+// plate over the dimmed panel, light grey captions, and colour only where a button is held
+// down or means something (the dialogs' answers, the bin). All its pictures are 2x pictures that
+// the panel draws at half size; they are painted here in those half-size coordinates.
+const Colour overlayPlate(0xff202020);
+const Colour overlayHeader(0xff141414);
+const Colour overlayList(0xff2b2b2b);
+const Colour overlayBox(0xff333333);
+const Colour overlayLabel(0xffbbbbbb);
+const Colour dialogRed(0xffbf4038);
+const Colour dialogGreen(0xff3f9150);
+const Colour dialogOlive(0xff86843a);
+
+// The outline of a line of text as it would be drawn with its baseline at y = 0.
+Rectangle<float> inkBounds(const juce::Font& f, const juce::String& s)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(f, s, 0, 0);
+    Path outline;
+    glyphs.createPath(outline);
+    return outline.getBounds();
+}
+
+// Draws a line of text whose capitals are centred vertically on centreY, starting at x (or
+// centred on x when centred is set) by its ink rather than its advance, so that the small
+// texts of these pictures sit exactly where they are meant to.
+void inkText(Graphics& g, const juce::String& s, const juce::Font& f, Colour c, float x, float centreY,
+             bool centred)
+{
+    const auto caps = inkBounds(f, "H");
+    const auto ink = inkBounds(f, s);
+    const float left = centred ? x - ink.getWidth() * 0.5f : x;
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(f, s, left - ink.getX(), centreY - caps.getCentreY());
+    g.setColour(c);
+    glyphs.draw(g);
+}
+
+// The captions over the lists and the name field: small light capitals, tracked like the
+// editor's own captions, flush with the left edge of what they name.
+void paintOverlayCaption(Graphics& g, const Typefaces& tf, const char* caption, float height)
+{
+    inkText(g, caption, font(tf.semiBold, 8.6f, 0.06f), overlayLabel, 0, height * 0.5f, false);
+}
+
+// The preset bar stretches its 52 x 44 arrow pictures to 26 x 26 and centres them on 23 x 23
+// buttons at the ends of the light bar, so the chevron is drawn in that square (squeezed into
+// the picture here, stretched back by the bar) and kept well inside the button. It is in the
+// black of the preset name beside it; unusable, it fades to a trace.
+void paintPresetArrow(Graphics& g, bool pointsLeft, bool usable)
+{
+    Graphics::ScopedSaveState state(g);
+    g.addTransform(juce::AffineTransform::scale(1.0f, 22.0f / 26.0f));
+    const float cx = pointsLeft ? 13.6f : 12.4f, cy = 13, reach = pointsLeft ? -2.2f : 2.2f;
+    Path chevron;
+    chevron.startNewSubPath(cx - reach, cy - 4.4f);
+    chevron.lineTo(cx + reach, cy);
+    chevron.lineTo(cx - reach, cy + 4.4f);
+    g.setColour(juce::Colours::black.withAlpha(usable ? 0.8f : 0.2f));
+    g.strokePath(chevron,
+                 juce::PathStrokeType(1.9f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+}
+
+// The waste bin of a user preset's row, drawn at 18 x 18 at the row's right end, over the list
+// plate or the selected row's lighter grey. Its straight edges lie on whole pixels of the 1x
+// drawing, so it stays crisp at both scales; the slits are cut out, so the row shows through.
+void paintBin(Graphics& g, Colour c)
+{
+    g.setColour(c);
+    Path handle;
+    handle.startNewSubPath(7.5f, 4.5f);
+    handle.lineTo(7.5f, 3.5f);
+    handle.lineTo(10.5f, 3.5f);
+    handle.lineTo(10.5f, 4.5f);
+    g.strokePath(handle,
+                 juce::PathStrokeType(1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.fillRoundedRectangle(Rectangle<float>(4, 4.5f, 10, 1.5f), 0.5f);
+
+    Path body;
+    body.startNewSubPath(5, 7);
+    body.lineTo(13, 7);
+    body.lineTo(12.4f, 14.3f);
+    body.quadraticTo(12.35f, 15, 11.65f, 15);
+    body.lineTo(6.35f, 15);
+    body.quadraticTo(5.65f, 15, 5.6f, 14.3f);
+    body.closeSubPath();
+    for (float x : {6.5f, 8.5f, 10.5f})
+        body.addRectangle(x, 8.5f, 1, 5);
+    body.setUsingNonZeroWinding(false);
+    g.fillPath(body);
+}
+
+enum class Look
+{
+    normal,
+    pressed,
+    greyed
+};
+
+enum class Icon
+{
+    plus,
+    check,
+    arrowIn,
+    arrowOut
+};
+
+// The icons of the button row, stroked in a 9 x 9 box whose corner lies on a whole pixel, so that
+// their straight lines fall on whole pixels of the 1x drawing.
+void paintIcon(Graphics& g, Icon icon, Rectangle<float> box, Colour c)
+{
+    const float l = box.getX(), t = box.getY(), r = box.getRight(), b = box.getBottom();
+    const float cx = box.getCentreX(), cy = box.getCentreY();
+    Path p;
+    const auto tray = [&]
+    {
+        p.startNewSubPath(l + 0.5f, t + 4.5f);
+        p.lineTo(l + 0.5f, b - 0.5f);
+        p.lineTo(r - 0.5f, b - 0.5f);
+        p.lineTo(r - 0.5f, t + 4.5f);
+    };
+    const auto arrow = [&](float from, float to)
+    {
+        const float head = to > from ? -2.5f : 2.5f;
+        p.startNewSubPath(cx, from);
+        p.lineTo(cx, to);
+        p.startNewSubPath(cx - 2.5f, to + head);
+        p.lineTo(cx, to);
+        p.lineTo(cx + 2.5f, to + head);
+    };
+    switch (icon)
+    {
+    case Icon::plus:
+        p.startNewSubPath(cx, t + 0.5f);
+        p.lineTo(cx, b - 0.5f);
+        p.startNewSubPath(l + 0.5f, cy);
+        p.lineTo(r - 0.5f, cy);
+        break;
+    case Icon::check:
+        p.startNewSubPath(l + 0.5f, cy + 0.2f);
+        p.lineTo(l + 3.4f, b - 1.2f);
+        p.lineTo(r - 0.5f, t + 1.3f);
+        break;
+    case Icon::arrowIn:
+        tray();
+        arrow(t - 0.5f, t + 5.5f);
+        break;
+    case Icon::arrowOut:
+        tray();
+        arrow(t + 5.5f, t - 0.5f);
+        break;
+    }
+    g.setColour(c);
+    g.strokePath(p, juce::PathStrokeType(1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+}
+
+// A button of the row across the header bar: a dark key with its icon and caption in the
+// captions' grey. Pressed, it sinks into the bar and its icon lights in the editor's accent
+// colour; greyed, its outline, icon and caption fade into the key.
+void paintRowButton(Graphics& g, const Typefaces& tf, float w, float h, const char* caption, Icon icon,
+                    Look look)
+{
+    const Rectangle<float> body(0.5f, 0.5f, w - 1, h - 1);
+    const float radius = 3;
+    const auto shape = roundedRect(body, radius);
+    if (look == Look::pressed)
+    {
+        fillVertical(g, shape, Colour(0xff0c0c0c), Colour(0xff151515));
+        innerShadow(g, shape, 0.5f);
+        g.setColour(Colour(0xff2e2e2e));
+        g.strokePath(shape, juce::PathStrokeType(1.0f));
+    }
+    else
+    {
+        fillVertical(g, shape, Colour(0xff2d2d2d), Colour(0xff242424));
+        g.setColour(look == Look::greyed ? Colour(0xff303030) : Colour(0xff3a3a3a));
+        g.strokePath(shape, juce::PathStrokeType(1.0f));
+        g.setColour(juce::Colours::white.withAlpha(look == Look::greyed ? 0.03f : 0.06f));
+        g.fillRect(
+            Rectangle<float>(body.getX() + radius, body.getY() + 0.5f, body.getWidth() - 2 * radius, 0.5f));
+    }
+
+    const auto f = font(tf.semiBold, 12.0f, 0.02f);
+    const Colour textColour = look == Look::greyed    ? Colour(0xff5a5a5a)
+                              : look == Look::pressed ? Colour(0xffeeeeee)
+                                                      : overlayLabel;
+    const Colour iconColour = look == Look::greyed    ? Colour(0xff5a5a5a)
+                              : look == Look::pressed ? accent
+                                                      : overlayLabel;
+    const float iconSize = 9, gap = 4.5f;
+    const float textWidth = inkBounds(f, caption).getWidth();
+    const float left = std::round((w - (iconSize + gap + textWidth)) * 0.5f);
+    const float cy = h * 0.5f;
+    paintIcon(g, icon, {left, std::round(cy - iconSize * 0.5f), iconSize, iconSize}, iconColour);
+    inkText(g, caption, f, textColour, left + iconSize + gap, cy, false);
+}
+
+// A button of the dialogs: a coloured key with a white caption. Pressed, it darkens and sinks;
+// greyed, it loses its colour.
+void paintDialogButton(Graphics& g, const Typefaces& tf, float w, float h, const char* caption, Colour base,
+                       Look look)
+{
+    const Rectangle<float> body(0.5f, 0.5f, w - 1, h - 1);
+    const float radius = 3;
+    const auto shape = roundedRect(body, radius);
+    const Colour face = look == Look::greyed ? Colour(0xff474747) : base;
+    if (look == Look::pressed)
+    {
+        fillVertical(g, shape, face.darker(0.45f), face.darker(0.3f));
+        innerShadow(g, shape, 0.35f);
+    }
+    else
+    {
+        fillVertical(g, shape, face.brighter(0.08f), face.darker(0.12f));
+        g.setColour(juce::Colours::white.withAlpha(look == Look::greyed ? 0.06f : 0.18f));
+        g.fillRect(
+            Rectangle<float>(body.getX() + radius, body.getY() + 0.5f, body.getWidth() - 2 * radius, 0.5f));
+    }
+    g.setColour(face.darker(0.6f).withAlpha(0.8f));
+    g.strokePath(shape, juce::PathStrokeType(1.0f));
+
+    const Colour textColour = look == Look::greyed    ? Colour(0xff858585)
+                              : look == Look::pressed ? juce::Colours::white.withAlpha(0.85f)
+                                                      : juce::Colours::white;
+    inkText(g, caption, font(tf.semiBold, 12.0f, 0.02f), textColour, w * 0.5f, h * 0.5f, true);
+}
+
+// The overlay's plate. The nine pieces are windows onto one small plate of 64 x 64 pixels: the
+// corners show its corners, the edges the middle of its sides, where every row (or column) is
+// the same, so the view can stretch them to any size and the seams meet exactly.
+constexpr float plateSize = 64;
+constexpr float plateInset = 11, plateRadius = 3;
+
+// The shadow is cast by the plate dropped by 3 pixels and blurred over 8 pixels each way, so it
+// reaches 5 pixels above the plate, 8 beside it and 11 below it, and at the plate's edge is about
+// 11 % black above, 23 % beside and 36 % below. The caster's corners are rounded by only 2 pixels
+// so that its straight sides, and with them the shadow of the edge pieces, begin inside the
+// corner pieces.
+constexpr float shadowDrop = 3, shadowReach = 8, shadowRadius = 2, shadowPeak = 0.47f;
+
+float plateShadow(float x, float y)
+{
+    const float half = (plateSize - 2 * plateInset) * 0.5f - shadowRadius;
+    const float qx = std::abs(x - plateSize * 0.5f) - half;
+    const float qy = std::abs(y - (plateSize * 0.5f + shadowDrop)) - half;
+    const float outside = std::hypot(juce::jmax(qx, 0.0f), juce::jmax(qy, 0.0f)) +
+                          juce::jmin(juce::jmax(qx, qy), 0.0f) - shadowRadius;
+    const float t = juce::jlimit(0.0f, 1.0f, (shadowReach - outside) / (2 * shadowReach));
+    return shadowPeak * t * t * (3 - 2 * t);
+}
+
+bool onPlate(float x, float y)
+{
+    const float half = (plateSize - 2 * plateInset) * 0.5f - plateRadius;
+    const float qx = juce::jmax(std::abs(x - plateSize * 0.5f) - half, 0.0f);
+    const float qy = juce::jmax(std::abs(y - plateSize * 0.5f) - half, 0.0f);
+    return qx * qx + qy * qy < plateRadius * plateRadius;
+}
+
+// column and row: 0 for the left or top, 1 for the middle, 2 for the right or bottom. Plate and
+// shadow are computed pixel by pixel at the picture's own resolution, the plate's coverage from
+// 8 x 8 samples per pixel, so that every pixel inside the plate is exactly the plate's colour
+// and every pixel beyond the shadow exactly clear.
+void paintPlatePiece(Graphics& g, float scale, int column, int row)
+{
+    const auto origin = [](int k) {
+        return k == 0 ? 0.0f : k == 1 ? (plateSize - 16) * 0.5f : plateSize - 16;
+    };
+    const float ox = origin(column), oy = origin(row);
+    constexpr int samples = 8;
+
+    const int n = juce::roundToInt(16 * scale);
+    juce::Image piece(juce::Image::ARGB, n, n, true);
+    {
+        juce::Image::BitmapData pixels(piece, juce::Image::BitmapData::writeOnly);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+            {
+                const float x = ox + (float)i / scale, y = oy + (float)j / scale;
+                int covered = 0;
+                for (int sy = 0; sy < samples; ++sy)
+                    for (int sx = 0; sx < samples; ++sx)
+                        covered += onPlate(x + ((float)sx + 0.5f) / (samples * scale),
+                                           y + ((float)sy + 0.5f) / (samples * scale));
+                const float shadow = plateShadow(x + 0.5f / scale, y + 0.5f / scale);
+                const float coverage = (float)covered / (samples * samples);
+                pixels.setPixelColour(
+                    i, j,
+                    juce::Colours::black.withAlpha(shadow).overlaidWith(overlayPlate.withAlpha(coverage)));
+            }
+    }
+    Graphics::ScopedSaveState state(g);
+    g.addTransform(juce::AffineTransform::scale(1.0f / scale));
+    g.drawImageAt(piece, 0, 0);
+}
+
+std::vector<Picture> editorPictures(const Typefaces& tf)
 {
     const Colour pointer(0xfff3f1eb);
     return {
@@ -538,6 +834,84 @@ std::vector<Picture> allPictures(const Typefaces& tf)
         {"meter_led_red", 4, 4, [](Graphics& g, float) { paintLed(g, Colour(0xfff2493a), true); }},
         {"meter_led_off", 4, 4, [](Graphics& g, float) { paintLed(g, Colour(0xff393c41), false); }},
     };
+}
+
+// The preset panel's pictures, at 2x only; sizes are the half sizes the panel draws them at.
+std::vector<Picture> panelPictures(const Typefaces& tf)
+{
+    constexpr auto only2x = Resolutions::doubleOnly;
+    const auto arrow = [](bool left, bool usable)
+    { return [left, usable](Graphics& g, float) { paintPresetArrow(g, left, usable); }; };
+    const auto bin = [](Colour c) { return [c](Graphics& g, float) { paintBin(g, c); }; };
+    const auto rowButton = [tf](float w, const char* caption, Icon icon, Look look)
+    { return [=](Graphics& g, float) { paintRowButton(g, tf, w, 24, caption, icon, look); }; };
+    const auto dialogButton = [tf](float w, const char* caption, Colour base, Look look)
+    { return [=](Graphics& g, float) { paintDialogButton(g, tf, w, 24, caption, base, look); }; };
+    const auto caption = [tf](const char* text)
+    { return [=](Graphics& g, float) { paintOverlayCaption(g, tf, text, 7); }; };
+    const auto plate = [](int column, int row)
+    { return [=](Graphics& g, float s) { paintPlatePiece(g, s, column, row); }; };
+    const auto normal = Look::normal, pressed = Look::pressed, greyed = Look::greyed;
+
+    return {
+        {"button_preset_left", 26, 22, arrow(true, true), only2x},
+        {"button_preset_left_disabled", 26, 22, arrow(true, false), only2x},
+        {"button_preset_right", 26, 22, arrow(false, true), only2x},
+        {"button_preset_right_disabled", 26, 22, arrow(false, false), only2x},
+        {"pm_delete", 18, 18, bin(Colour(0xffb86b64)), only2x},
+        {"pm_delete_down", 18, 18, bin(Colour(0xfff2493a)), only2x},
+        {"pm_saveas", 72, 24, rowButton(72, "Save as...", Icon::plus, normal), only2x},
+        {"pm_saveas_down", 72, 24, rowButton(72, "Save as...", Icon::plus, pressed), only2x},
+        {"pm_save", 53, 24, rowButton(53, "Save", Icon::check, normal), only2x},
+        {"pm_save_down", 53, 24, rowButton(53, "Save", Icon::check, pressed), only2x},
+        {"pm_save_disabled", 53, 24, rowButton(53, "Save", Icon::check, greyed), only2x},
+        {"pm_load", 60, 24, rowButton(60, "Load...", Icon::arrowIn, normal), only2x},
+        {"pm_load_down", 60, 24, rowButton(60, "Load...", Icon::arrowIn, pressed), only2x},
+        {"pm_export", 68, 24, rowButton(68, "Export...", Icon::arrowOut, normal), only2x},
+        {"pm_export_down", 68, 24, rowButton(68, "Export...", Icon::arrowOut, pressed), only2x},
+        {"pm_label_presetname", 53, 7, caption("PRESET NAME"), only2x},
+        {"pm_dialog_cancel", 48, 24, dialogButton(48, "Cancel", dialogRed, normal), only2x},
+        {"pm_dialog_cancel_down", 48, 24, dialogButton(48, "Cancel", dialogRed, pressed), only2x},
+        {"pm_dialog_save", 56, 24, dialogButton(56, "Save", dialogGreen, normal), only2x},
+        {"pm_dialog_save_down", 56, 24, dialogButton(56, "Save", dialogGreen, pressed), only2x},
+        {"pm_dialog_save_disabled", 56, 24, dialogButton(56, "Save", dialogGreen, greyed), only2x},
+        {"pm_dialog_overwrite", 56, 24, dialogButton(56, "Overwrite", dialogOlive, normal), only2x},
+        {"pm_dialog_overwrite_down", 56, 24, dialogButton(56, "Overwrite", dialogOlive, pressed), only2x},
+        {"pm_dialog_delete", 48, 24, dialogButton(48, "Delete", dialogGreen, normal), only2x},
+        {"pm_dialog_delete_down", 48, 24, dialogButton(48, "Delete", dialogGreen, pressed), only2x},
+        {"pm_plate_topleft", 16, 16, plate(0, 0), only2x},
+        {"pm_plate_top", 16, 16, plate(1, 0), only2x},
+        {"pm_plate_topright", 16, 16, plate(2, 0), only2x},
+        {"pm_plate_right", 16, 16, plate(2, 1), only2x},
+        {"pm_plate_bottomright", 16, 16, plate(2, 2), only2x},
+        {"pm_plate_bottom", 16, 16, plate(1, 2), only2x},
+        {"pm_plate_bottomleft", 16, 16, plate(0, 2), only2x},
+        {"pm_plate_left", 16, 16, plate(0, 1), only2x},
+        {"pm_plate_centre", 16, 16, plate(1, 1), only2x},
+        {"pm_label_category", 41, 7, caption("CATEGORY"), only2x},
+        {"pm_label_preset", 30, 7, caption("PRESET"), only2x},
+    };
+}
+} // namespace
+
+std::vector<Picture> allPictures(const Typefaces& tf)
+{
+    auto pictures = editorPictures(tf);
+    for (auto& p : panelPictures(tf))
+        pictures.push_back(std::move(p));
+    return pictures;
+}
+
+std::vector<int> scalesOf(const Picture& picture)
+{
+    if (picture.resolutions == Resolutions::doubleOnly)
+        return {2};
+    return {1, 2};
+}
+
+juce::String fileName(const Picture& picture, int scale)
+{
+    return juce::String(picture.name) + (scale == 2 ? "2x" : "") + ".png";
 }
 
 juce::Image render(const Picture& picture, int scale)
@@ -638,6 +1012,252 @@ juce::Image preview(const std::vector<Picture>& pictures)
     g.drawText("v2.0.3", Rectangle<float>(47, 32, 78, 14), juce::Justification::topLeft, false);
     return image;
 }
+
+// The preset panel as its pictures compose it: the pictures drawn stretched into the places
+// the panel gives them, with its own shapes and texts around them.
+class PanelSketch
+{
+public:
+    PanelSketch(const std::vector<Picture>& pictures, const Typefaces& typefaces) : tf(typefaces)
+    {
+        for (const auto& p : pictures)
+            if (p.resolutions == Resolutions::doubleOnly)
+                images[p.name] = render(p, 2);
+    }
+
+    enum class Dialog
+    {
+        none,
+        saveAs,
+        confirm
+    };
+
+    struct State
+    {
+        bool userCategory = false; // User Presets shown: Save usable, rows with delete buttons
+        juce::StringArray pressed; // the pictures shown in their pressed forms
+        Dialog dialog = Dialog::none;
+    };
+
+    // The view at its place in the editor, in the editor's 1x coordinates.
+    void drawView(Graphics& g, const State& state) const
+    {
+        constexpr float w = 370, h = 335;
+        constexpr double a = 0.4 * (w - 32), b = 0.6 * (w - 32);
+
+        const float ow = w - 32, oh = h - 32;
+        picture(g, "pm_plate_topleft", {0, 0, 16, 16});
+        picture(g, "pm_plate_top", {16, 0, ow, 16});
+        picture(g, "pm_plate_topright", {w - 16, 0, 16, 16});
+        picture(g, "pm_plate_right", {w - 16, 16, 16, oh});
+        picture(g, "pm_plate_bottomright", {w - 16, h - 16, 16, 16});
+        picture(g, "pm_plate_bottom", {16, h - 16, ow, 16});
+        picture(g, "pm_plate_bottomleft", {0, h - 16, 16, 16});
+        picture(g, "pm_plate_left", {0, 16, 16, oh});
+        picture(g, "pm_plate_centre", {16, 16, ow, oh});
+
+        Path header;
+        header.addRoundedRectangle(12, 12, w - 24, 40, 2, 2, true, true, false, false);
+        g.setColour(overlayHeader);
+        g.fillPath(header);
+
+        // The button row at (23, 20), 325 pixels wide: Save and Save as... at its left end,
+        // Load... and Export... at its right end.
+        const float rowX = 23, rowY = 20, rowW = w - 45;
+        button(g, state, "pm_save", state.userCategory ? "" : "pm_save_disabled", {rowX, rowY, 53, 24});
+        button(g, state, "pm_saveas", "", {rowX + 61, rowY, 72, 24});
+        button(g, state, "pm_load", "", {rowX + rowW - 136, rowY, 60, 24});
+        button(g, state, "pm_export", "", {rowX + rowW - 68, rowY, 68, 24});
+
+        picture(g, "pm_label_category", {19, 60, 41, 7});
+        picture(g, "pm_label_preset", {(float)(a + 36), 60, 30, 7});
+        g.setColour(overlayList);
+        g.fillRoundedRectangle(Rectangle<float>(19, 70, (float)(a + 8) + 2, h - 91), 2);
+        g.fillRoundedRectangle(Rectangle<float>((float)(a + 36), 70, (float)(b - 26) + 2, h - 91), 2);
+
+        const juce::StringArray categories{"Master", "Drums", "Vocals", "Bass", "Mix Bus", "User Presets"};
+        const auto presets = state.userCategory ? juce::StringArray{"Bright Drum Bus", "Late Night Vocal",
+                                                                    "My Master", "Podcast Voice"}
+                                                : juce::StringArray{"Default", "Gentle Glue", "Loud"};
+        const int shownCategory = state.userCategory ? 5 : 0, shownPreset = state.userCategory ? 2 : 0;
+        // Each list 8 pixels narrower than its scroller.
+        rows(g, categories, shownCategory, false, {19, 71, (float)(int)(a + 8) - 8, h - 91}, state);
+        rows(g, presets, shownPreset, state.userCategory,
+             {(float)(int)(a + 36), 71, (float)(int)(b - 26) - 8, h - 91}, state);
+
+        if (state.dialog == Dialog::saveAs)
+            saveAsDialog(g, state, {13, 13, w - 26, h - 26});
+        else if (state.dialog == Dialog::confirm)
+            confirmDialog(g, state, {13, 13, w - 26, h - 26});
+    }
+
+    // The preset bar in the editor, with the name as the bar draws it.
+    void drawPresetBar(Graphics& g, const juce::String& name, bool previousUsable, bool nextUsable) const
+    {
+        const auto& r = presetBarArea;
+        g.setColour(juce::Colours::black.withAlpha(0.8f));
+        g.setFont(font(tf.semiBold, 16));
+        g.drawText(name, r, juce::Justification::centred, true);
+        for (auto [left, usable] : {std::pair{true, previousUsable}, {false, nextUsable}})
+        {
+            const Rectangle<float> square(left ? r.getX() : r.getRight() - r.getHeight(), r.getY(),
+                                          r.getHeight(), r.getHeight());
+            Graphics::ScopedSaveState saved(g);
+            g.reduceClipRegion(square.toNearestInt());
+            const juce::String base = left ? "button_preset_left" : "button_preset_right";
+            picture(g, usable ? base : base + "_disabled", square.withSizeKeepingCentre(26, 26));
+        }
+    }
+
+private:
+    void picture(Graphics& g, const juce::String& name, Rectangle<float> area) const
+    {
+        const auto found = images.find(name);
+        if (found != images.end())
+            g.drawImage(found->second, area, juce::RectanglePlacement::stretchToFit);
+    }
+
+    void button(Graphics& g, const State& state, const juce::String& name, const juce::String& instead,
+                Rectangle<float> area) const
+    {
+        if (instead.isNotEmpty())
+            picture(g, instead, area);
+        else
+            picture(g, state.pressed.contains(name) ? name + "_down" : name, area);
+    }
+
+    void rows(Graphics& g, const juce::StringArray& names, int selected, bool deletable,
+              Rectangle<float> list, const State& state) const
+    {
+        g.setFont(font(tf.semiBold, 13));
+        for (int i = 0; i < names.size(); ++i)
+        {
+            const Rectangle<float> row(list.getX(), list.getY() + 24 * (float)i, list.getWidth(), 24);
+            if (i == selected)
+            {
+                g.setColour(Colour(0xff555555));
+                g.fillRect(row);
+            }
+            g.setColour(juce::Colours::white);
+            g.drawText(names[i], row.withTrimmedLeft(5), juce::Justification::centredLeft, true);
+            if (deletable)
+            {
+                // The bin of the second row is held down.
+                const bool down = state.pressed.contains("pm_delete") && i == 1;
+                picture(
+                    g, down ? "pm_delete_down" : "pm_delete",
+                    Rectangle<float>(row.getRight() - 20, row.getY(), 20, 24).withSizeKeepingCentre(18, 18));
+            }
+        }
+    }
+
+    void saveAsDialog(Graphics& g, const State& state, Rectangle<float> bounds) const
+    {
+        Graphics::ScopedSaveState saved(g);
+        g.setOrigin(bounds.getPosition().toInt());
+        const float w = bounds.getWidth(), h = bounds.getHeight();
+        g.setColour(Colour(0xaa000000));
+        g.fillRect(Rectangle<float>(0, 0, w, h));
+        g.setColour(overlayBox);
+        g.fillRoundedRectangle({w / 2 - 107, h / 2 - 28, 214, 78}, 4);
+        const float a = w / 2 - 100, c = h / 2 - 9.6f;
+        g.setColour(Colour(0xffeeeeee));
+        g.fillRoundedRectangle({a, c, 200, 24}, 4);
+        picture(g, "pm_label_presetname", {a, c - 11, 53, 7});
+        g.setColour(Colour(0xff3d3d3d));
+        g.setFont(font(tf.regular, 18));
+        g.drawText("Late Night Vocal", Rectangle<float>(std::round(a) + 4, std::round(c) + 4, 192, 18),
+                   juce::Justification::centredLeft, true);
+        const float y = (float)(int)(c + 29);
+        picture(g, state.pressed.contains("pm_dialog_cancel") ? "pm_dialog_cancel_down" : "pm_dialog_cancel",
+                {(float)(int)(a + 88), y, 48, 24});
+        picture(g, state.pressed.contains("pm_dialog_save") ? "pm_dialog_save_down" : "pm_dialog_save",
+                {(float)(int)(a + 144), y, 56, 24});
+    }
+
+    void confirmDialog(Graphics& g, const State& state, Rectangle<float> bounds) const
+    {
+        Graphics::ScopedSaveState saved(g);
+        g.setOrigin(bounds.getPosition().toInt());
+        const float w = bounds.getWidth(), h = bounds.getHeight();
+        g.setColour(Colour(0xaa000000));
+        g.fillRect(Rectangle<float>(0, 0, w, h));
+        g.setColour(overlayBox);
+        const float x0 = w / 2 - 125, y0 = h / 2 - 60;
+        g.fillRoundedRectangle({x0, y0, 250, 120}, 4);
+        const float x = (float)(int)x0, y = (float)(int)y0;
+        g.setColour(juce::Colours::white);
+        g.setFont(font(tf.regular, 22));
+        g.drawText("Delete preset?", Rectangle<float>(x + 5, y + 10, 240, 20), juce::Justification::centred,
+                   false);
+        g.setFont(font(tf.regular, 16));
+        g.drawText("Podcast Voice", Rectangle<float>(x + 5, y + 45, 240, 15), juce::Justification::centred,
+                   false);
+        picture(g, state.pressed.contains("pm_dialog_delete") ? "pm_dialog_delete_down" : "pm_dialog_delete",
+                {(float)(int)(x0 + 192), (float)(int)(y0 + 86), 48, 24});
+        picture(g, state.pressed.contains("pm_dialog_cancel") ? "pm_dialog_cancel_down" : "pm_dialog_cancel",
+                {(float)(int)(x0 + 134), (float)(int)(y0 + 86), 48, 24});
+    }
+
+    const Typefaces& tf;
+    std::map<juce::String, juce::Image> images;
+};
+
+// The editor with the overlay open over it, at 1x: the editor under the darkening backdrop,
+// the view at (330, 0).
+juce::Image overlayPreview(const std::vector<Picture>& pictures, const PanelSketch& sketch,
+                           const PanelSketch::State& state)
+{
+    auto image = preview(pictures);
+    Graphics g(image);
+    g.fillAll(Colour(0x99000000));
+    g.setOrigin({330, 0});
+    sketch.drawView(g, state);
+    return image;
+}
+
+// The view alone at 2x, over the dimmed 2x background, as a display with a scale of 2 shows it.
+juce::Image viewPreview2x(const std::vector<Picture>& pictures, const PanelSketch& sketch,
+                          const PanelSketch::State& state)
+{
+    juce::Image image(juce::Image::ARGB, 2 * 370, 2 * 335, true);
+    Graphics g(image);
+    g.drawImageAt(render(*find(pictures, "main"), 2), -2 * 330, 0);
+    g.fillAll(Colour(0x99000000));
+    g.addTransform(juce::AffineTransform::scale(2));
+    sketch.drawView(g, state);
+    return image;
+}
+
+// The editor's top around the preset bar at a scale of 1 or 2, with the arrows in two states.
+juce::Image presetBarPreview(const std::vector<Picture>& pictures, const PanelSketch& sketch, int scale,
+                             bool previousUsable)
+{
+    const Rectangle<int> crop(370, 4, 281, 41);
+    juce::Image image(juce::Image::ARGB, crop.getWidth() * scale, crop.getHeight() * scale, true);
+    Graphics g(image);
+    g.drawImageAt(render(*find(pictures, "main"), scale), -crop.getX() * scale, -crop.getY() * scale);
+    g.addTransform(
+        juce::AffineTransform::translation(-(float)crop.getX(), -(float)crop.getY()).scaled((float)scale));
+    sketch.drawPresetBar(g, previousUsable ? "Gentle Glue" : "Default", previousUsable, true);
+    return image;
+}
+
+// What each of the panel's pictures lies on in the panel, to judge it against.
+Colour groundOf(const juce::String& name)
+{
+    if (name.startsWith("button_preset"))
+        return Colour(0xfff1f0eb); // the light preset bar
+    if (name.startsWith("pm_delete"))
+        return overlayList;
+    if (name.startsWith("pm_dialog") || name == "pm_label_presetname")
+        return overlayBox;
+    if (name.startsWith("pm_plate"))
+        return Colour(0xff5b5a57); // the editor under the backdrop
+    if (name.startsWith("pm_label"))
+        return overlayPlate;
+    return overlayHeader; // the button row
+}
 } // namespace
 
 juce::Image contactSheet(const std::vector<Picture>& pictures, const Typefaces& tf)
@@ -645,29 +1265,41 @@ juce::Image contactSheet(const std::vector<Picture>& pictures, const Typefaces& 
     constexpr int margin = 24, width = 2 * 1024 + 3 * margin;
     const auto labelFont = font(tf.regular, 13.0f);
 
-    // Small pictures flow in rows below the two big ones.
+    // Small pictures flow in rows below the two big ones, the editor's at both scales first,
+    // then the panel's at 2x, each on what it lies on in the panel.
     struct Cell
     {
         const Picture* picture;
         int x, y;
     };
-    std::vector<Cell> cells;
+    std::vector<Cell> cells, panelCells;
     int x = margin, y = margin + 335 + 28 + 670 + 28 + margin, rowHeight = 0;
-    for (const auto& p : pictures)
+    const auto flow = [&](std::vector<Cell>& into, const Picture& p, int cellWidth, int cellHeight)
     {
-        if (juce::String(p.name) == "main")
-            continue;
-        const int cellWidth = juce::jmax(3 * p.width + 16, 170);
         if (x + cellWidth > width - margin)
         {
             x = margin;
             y += rowHeight + 40;
             rowHeight = 0;
         }
-        cells.push_back({&p, x, y});
+        into.push_back({&p, x, y});
         x += cellWidth + margin;
-        rowHeight = juce::jmax(rowHeight, 2 * p.height);
-    }
+        rowHeight = juce::jmax(rowHeight, cellHeight);
+    };
+    for (const auto& p : pictures)
+        if (juce::String(p.name) != "main" && p.resolutions == Resolutions::singleAndDouble)
+            flow(cells, p, juce::jmax(3 * p.width + 16, 170), 2 * p.height);
+
+    // The panel: the overlay open over the editor at 1x, the view at 2x with the dialogs, the
+    // preset bar, then every picture.
+    const int panelTop = y + rowHeight + 40 + 8;
+    const int viewsTop = panelTop + 335 + 28;
+    x = margin;
+    y = viewsTop + 670 + 28 + 8;
+    rowHeight = 0;
+    for (const auto& p : pictures)
+        if (p.resolutions == Resolutions::doubleOnly)
+            flow(panelCells, p, juce::jmax(2 * p.width + 12, 200), 2 * p.height + 12);
     const int height = y + rowHeight + 40 + margin;
 
     juce::Image sheet(juce::Image::ARGB, width, height, true);
@@ -696,6 +1328,45 @@ juce::Image contactSheet(const std::vector<Picture>& pictures, const Typefaces& 
         g.drawImageAt(render(p, 2), c.x + p.width + 16, c.y);
         label(juce::String(p.name) + "  " + juce::String(p.width) + " x " + juce::String(p.height) + " / 2x",
               c.x, c.y + 2 * p.height + 6);
+    }
+
+    using State = PanelSketch::State;
+    using Dialog = PanelSketch::Dialog;
+    const PanelSketch sketch(pictures, tf);
+    label("preset panel open, 1x (a factory category: Save greyed)", margin, panelTop - 2);
+    g.drawImageAt(overlayPreview(pictures, sketch, State{}), margin, panelTop + 16);
+    label("preset panel open, 1x (User Presets, deleting one)", 2 * margin + 1024, panelTop - 2);
+    g.drawImageAt(overlayPreview(pictures, sketch, State{true, {}, Dialog::confirm}), 2 * margin + 1024,
+                  panelTop + 16);
+
+    label("view 2x (User Presets; Export... and a bin held down)", margin, viewsTop - 2);
+    g.drawImageAt(viewPreview2x(pictures, sketch, State{true, {"pm_export", "pm_delete"}, Dialog::none}),
+                  margin, viewsTop + 16);
+    label("view 2x, saving under a new name (Save held down)", 2 * margin + 740, viewsTop - 2);
+    g.drawImageAt(viewPreview2x(pictures, sketch, State{true, {"pm_dialog_save"}, Dialog::saveAs}),
+                  2 * margin + 740, viewsTop + 16);
+    const int barX = 3 * margin + 2 * 740;
+    int barY = viewsTop;
+    for (int scale : {1, 2})
+        for (bool previousUsable : {true, false})
+        {
+            label(juce::String("preset bar ") + juce::String(scale) + "x" +
+                      (previousUsable ? "" : " (no previous preset)"),
+                  barX, barY - 2);
+            const auto bar = presetBarPreview(pictures, sketch, scale, previousUsable);
+            g.drawImageAt(bar, barX, barY + 16);
+            barY += bar.getHeight() + 16 + 24;
+        }
+    for (const auto& c : panelCells)
+    {
+        const auto& p = *c.picture;
+        const auto image = render(p, 2);
+        g.setColour(groundOf(p.name));
+        g.fillRect(c.x, c.y, image.getWidth() + 12, image.getHeight() + 12);
+        g.drawImageAt(image, c.x + 6, c.y + 6);
+        label(fileName(p, 2).upToLastOccurrenceOf(".", false, false) + "  " + juce::String(image.getWidth()) +
+                  " x " + juce::String(image.getHeight()),
+              c.x, c.y + image.getHeight() + 12 + 6);
     }
     return sheet;
 }

@@ -1,5 +1,6 @@
-// Draws the editor's pictures, each at 1x and 2x, into a folder as PNG files named after their
-// resource ("knob_bass.png", "knob_bass2x.png"), plus contact_sheet.png with all of them.
+// Draws the editor's pictures, each at 1x and 2x, and the preset panel's, at 2x only, into a
+// folder as PNG files named after their resource ("knob_bass.png", "knob_bass2x.png",
+// "pm_save2x.png"), plus contact_sheet.png with all of them.
 //
 //   pilk_artwork <output folder> <semi-bold typeface> <regular typeface>
 
@@ -49,9 +50,9 @@ int main(int argc, char** argv)
         const auto pictures = artwork::allPictures(typefaces);
         for (const auto& picture : pictures)
         {
-            for (int scale : {1, 2})
+            for (int scale : artwork::scalesOf(picture))
             {
-                const auto name = juce::String(picture.name) + (scale == 2 ? "2x" : "") + ".png";
+                const auto name = artwork::fileName(picture, scale);
                 if (!writePng(artwork::render(picture, scale), folder.getChildFile(name)))
                 {
                     std::cerr << "pilk_artwork: cannot write " << name << "\n";

@@ -19,19 +19,20 @@ namespace
 class EngineAlongside
 {
 public:
+    // The plug-in's prepareToPlay hands the values over before it settles the ramps.
     EngineAlongside(double hostRate, std::vector<float> values)
         : engine(ParameterDispatch::engineRate(0.0)), parameters(std::move(values))
     {
         dispatch.applyDefaults(engine);
         engine.setSampleRate(ParameterDispatch::engineRate(hostRate));
+        applyParameters();
         engine.resetRamps();
     }
 
     void process(float* left, float* right, int n, bool delayOnly)
     {
         const DenormalGuard noDenormals;
-        for (int i = 0; i < static_cast<int>(parameters.size()); ++i)
-            dispatch.apply(engine, i, parameters[static_cast<std::size_t>(i)]);
+        applyParameters();
         if (delayOnly)
             engine.processDelayOnly(left, right, left, right, n);
         else
@@ -41,6 +42,12 @@ public:
     Float4 readMeters() { return engine.readMeters(); }
 
 private:
+    void applyParameters()
+    {
+        for (int i = 0; i < static_cast<int>(parameters.size()); ++i)
+            dispatch.apply(engine, i, parameters[static_cast<std::size_t>(i)]);
+    }
+
     PilkProcessor engine;
     ParameterDispatch dispatch;
     std::vector<float> parameters;
