@@ -24,10 +24,70 @@ void GainComputerParams::deriveQuietBound() const
 
 void GainComputerParams::computeGainRun(const float* x, float* changes, int n) const
 {
+    constexpr int piece = 128;
+    enum : int
+    {
+        quiet,     // below the bound (or zero): no change, no logarithm
+        assembled, // log10 assembled from logf of the mantissa
+        library    // anything else: the library's own log10f
+    };
     const float bound = quietBound();
-    const Curve curve(*this);
-    for (int i = 0; i < n; ++i)
-        changes[i] = std::fabs(x[i]) < bound ? 0.0f : gainFromLevel(x[i], curve);
+    const Curve c(*this);
+    const bool assembles = log_ten_detail::assemblesLikeTheLibrary;
+
+    for (int start = 0; start < n; start += piece)
+    {
+        const int m = std::min(piece, n - start);
+        const float* in = x + start;
+        float* out = changes + start;
+        float magnitude[piece], mantissa[piece], powerOfTwo[piece], logs[piece], levels[piece];
+        int kind[piece];
+
+        // Which steps need the logarithm, and its parts, for every step at once.
+        for (int i = 0; i < m; ++i)
+        {
+            const float a = std::fabs(in[i]);
+            std::uint32_t bits;
+            std::memcpy(&bits, &a, sizeof bits);
+            magnitude[i] = a;
+            mantissa[i] = log_ten_detail::mantissaOf(bits);
+            powerOfTwo[i] = log_ten_detail::powerOfTwoOf(bits);
+            logs[i] = 0.0f;
+            const bool loud = !(a < bound) && !(a == 0.0f);
+            const bool normal = assembles && log_ten_detail::isPositiveNormal(bits);
+            kind[i] = loud ? (normal ? assembled : library) : quiet;
+        }
+
+        // The library's logarithm of the mantissa, only where it is needed: a call that no
+        // other loop carries.
+        bool others = false;
+        for (int i = 0; i < m; ++i)
+        {
+            if (kind[i] == assembled)
+                logs[i] = std::log(mantissa[i]);
+            others = others || kind[i] == library;
+        }
+
+        // The level in dB, put together for every step at once; the rare others from the
+        // library's log10f.
+        for (int i = 0; i < m; ++i)
+            levels[i] = 20.0f * log_ten_detail::assemble(powerOfTwo[i], logs[i]);
+        if (others)
+            for (int i = 0; i < m; ++i)
+                if (kind[i] == library)
+                    levels[i] = 20.0f * std::log10(magnitude[i]);
+
+        // The curve for every step at once, each branch taken and the right one chosen.
+        for (int i = 0; i < m; ++i)
+        {
+            const float level = levels[i];
+            const float aboveKnee = (level - c.thresholdDb) * c.slope;
+            const float intoKnee = level - c.thresholdDb + c.halfKnee;
+            const float inKnee = ((intoKnee * intoKnee) * c.slope) / c.kneeWidth2;
+            const float change = c.kneeStart > level ? 0.0f : (level >= c.kneeEnd ? aboveKnee : inKnee);
+            out[i] = kind[i] != quiet ? change : 0.0f;
+        }
+    }
 }
 
 float timeCoefficient(float seconds, int sampleRate)
