@@ -373,9 +373,13 @@ void BandCompressor::twinStepRun(const float* lowL, const float* lowR, const flo
         detector.ballistics.advanceRun(t.changes, t.states, 2 * n);
     }
 
-    // Gains: the second step's reduction and make-up as a linear gain.
+    // Gains: the second step's reduction and make-up as a linear gain, 10^(dB / 20).
+    float* exponents = t.signalR; // free until the lines fill it
     for (int i = 0; i < n; ++i)
-        t.gains[i] = CompressorDetector::dbToGain(makeUps[i] - std::sqrt(t.states[2 * i + 1]));
+        exponents[i] = (makeUps[i] - std::sqrt(t.states[2 * i + 1])) / 20.0f;
+    powerOfTenRun(exponents, t.gains, n);
+    for (int i = 0; i < n; ++i)
+        t.gains[i] = exponents[i] == 0.0f ? 1.0f : t.gains[i]; // exactly 1, as dbToGain says
 
     // Signal: both steps through the lines, of which the second step's read is kept.
     lineLeft.processPairs(lowL, sumL, t.signalL, n);
