@@ -248,27 +248,42 @@ void PilkProcessor::processRun(const float* inL, const float* inR, float* outL, 
     writeOutputs(outL, outR, n);
 }
 
+bool PilkProcessor::Run::RampValues::take(LinearRamp& ramp, int n)
+{
+    if (ramp.countdown <= 0 && sameBits(ramp.target, heldTarget) && heldCount >= n)
+        return true;
+    const bool resting = ramp.fill(values, n);
+    heldTarget = ramp.target;
+    heldCount = resting ? n : 0;
+    return resting;
+}
+
 void PilkProcessor::readRamps(int n)
 {
     Run& r = run;
-    outputGain.fill(r.outputGain, n);
-    const bool inputRests = inputGain.fill(r.inputGain, n);
-    const bool lowRests = eqLowGain.fill(r.eqLow, n);
-    const bool midRests = eqMidGain.fill(r.eqMid, n);
-    const bool highRests = eqHighGain.fill(r.eqHigh, n);
+    r.outputGain.take(outputGain, n);
+    const bool inputRests = r.inputGain.take(inputGain, n);
+    const bool lowRests = r.eqLow.take(eqLowGain, n);
+    const bool midRests = r.eqMid.take(eqMidGain, n);
+    const bool highRests = r.eqHigh.take(eqHighGain, n);
     r.toneGainsRest = inputRests && lowRests && midRests && highRests;
 
     // The threshold law reads the accumulated value, which stops where the ramp ends.
     const int counting = inverseThreshold.countdown;
-    r.thresholdRests = inverseThreshold.fill(r.inverseThreshold, n);
+    r.thresholdRests = r.inverseThreshold.take(inverseThreshold, n);
     if (!r.thresholdRests)
         for (int i = 0; i < n; ++i)
             r.thresholdCurrent[i] = i < counting ? r.inverseThreshold[i] : inverseThreshold.current;
 
-    makeUpGain.fill(r.makeUpGain, n);
-    mix.fill(r.mix, n);
-    for (int i = 0; i < n; ++i)
-        r.mix[i] = r.mix[i] * block.bypassFactor;
+    r.makeUpGain.take(makeUpGain, n);
+    r.mix.take(mix, n);
+    r.wetShare = r.mix.values;
+    if (block.bypassFactor != 1.0f)
+    {
+        for (int i = 0; i < n; ++i)
+            r.bypassedMix[i] = r.mix[i] * block.bypassFactor;
+        r.wetShare = r.bypassedMix;
+    }
 }
 
 void PilkProcessor::readInputs(const float* inL, const float* inR, int n)
@@ -458,7 +473,7 @@ void PilkProcessor::mixDryAndWet(int n)
     Run& r = run;
     for (int i = 0; i < n; ++i)
     {
-        const float x = r.mix[i];
+        const float x = r.wetShare[i];
         r.outL[i] = (1.0f - x) * r.delayedL[i] + r.wetL[i] * x;
         r.outR[i] = (1.0f - x) * r.delayedR[i] + r.wetR[i] * x;
     }

@@ -141,10 +141,22 @@ private:
     {
         static constexpr int size = 64;
 
+        // One ramp's values per sample. A resting ramp's target stays in the array from run to
+        // run, so that a ramp that stands still costs nothing to read.
+        struct RampValues
+        {
+            float values[size];
+            float heldTarget = __builtin_nanf(""); // what the array holds throughout, when resting
+            int heldCount = 0;
+            float operator[](int i) const { return values[i]; }
+            bool take(LinearRamp& ramp, int n);
+        };
+
         // The ramps' values per sample, and whether the ones the tone stage reads rest.
-        float outputGain[size], inputGain[size], eqLow[size], eqMid[size], eqHigh[size];
-        float inverseThreshold[size], makeUpGain[size], mix[size];
+        RampValues outputGain, inputGain, eqLow, eqMid, eqHigh, inverseThreshold, makeUpGain, mix;
         float thresholdCurrent[size]; // the Threshold ramp's accumulated value, while it runs
+        float bypassedMix[size];      // the mix times 0 while Bypass is on
+        const float* wetShare = nullptr;
         bool toneGainsRest = false;
         bool thresholdRests = false;
 
