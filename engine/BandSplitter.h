@@ -48,8 +48,17 @@ struct BandSplitter
 
     // n samples through the left and the right splitter at once: bands[i] as split() gives them
     // for xL[i] and xR[i], dryL[i] and dryR[i] the rebuilt inputs (float)((mid + low) + high).
+    // Where the processor has AVX, both chains of both channels run in four lanes at once,
+    // otherwise each chain in a pair of lanes; the results are the same bits.
     static void splitPair(BandSplitter& left, BandSplitter& right, const float* xL, const float* xR,
                           PairedBands* bands, float* dryL, float* dryR, int n);
+
+    // The two forms splitPair chooses between, for the tests; the wide one needs AVX.
+    static bool hasWideLanes();
+    static void splitPairNarrow(BandSplitter& left, BandSplitter& right, const float* xL, const float* xR,
+                                PairedBands* bands, float* dryL, float* dryR, int n);
+    static void splitPairWideForTests(BandSplitter& left, BandSplitter& right, const float* xL,
+                                      const float* xR, PairedBands* bands, float* dryL, float* dryR, int n);
 
     Bands split(double x)
     {

@@ -121,8 +121,17 @@ TEST(BandSplitter, BandsSeparateByFrequency)
 
 // Both channels at once against each channel's own split(), bit for bit, in runs of one to
 // many samples and on different signals left and right (one of them silence).
-TEST(BandSplitter, SplitPairEqualsSplitOnEachChannel)
+using SplitPairForm = void (*)(BandSplitter&, BandSplitter&, const float*, const float*,
+                               BandSplitter::PairedBands*, float*, float*, int);
+
+class SplitPair : public ::testing::TestWithParam<SplitPairForm>
 {
+};
+
+TEST_P(SplitPair, EqualsSplitOnEachChannel)
+{
+    if (GetParam() == &BandSplitter::splitPairWideForTests && !BandSplitter::hasWideLanes())
+        GTEST_SKIP() << "no AVX on this processor";
     for (int runLength : {1, 2, 3, 4, 63, 64, 65, 1000})
     {
         BandSplitter pairLeft, pairRight, plainLeft, plainRight;
@@ -139,8 +148,8 @@ TEST(BandSplitter, SplitPairEqualsSplitOnEachChannel)
         std::vector<BandSplitter::PairedBands> bands(xL.size());
         std::vector<float> dryL(xL.size()), dryR(xL.size());
         for (int at = 0; at < total; at += runLength)
-            BandSplitter::splitPair(pairLeft, pairRight, xL.data() + at, xR.data() + at, bands.data() + at,
-                                    dryL.data() + at, dryR.data() + at, std::min(runLength, total - at));
+            GetParam()(pairLeft, pairRight, xL.data() + at, xR.data() + at, bands.data() + at,
+                       dryL.data() + at, dryR.data() + at, std::min(runLength, total - at));
         for (int i = 0; i < total; ++i)
         {
             const auto l = plainLeft.split(xL[static_cast<std::size_t>(i)]);
@@ -166,4 +175,8 @@ TEST(BandSplitter, SplitPairEqualsSplitOnEachChannel)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, SplitPair,
+                         ::testing::Values(&BandSplitter::splitPair, &BandSplitter::splitPairNarrow,
+                                           &BandSplitter::splitPairWideForTests));
 } // namespace
