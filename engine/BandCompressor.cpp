@@ -123,20 +123,40 @@ void Ballistics::advanceRun(const float* changes, float* states, int n)
 
 void SidechainHighPass::processRun(const float* in, float* out, int n)
 {
-    // Coefficients and past values in locals, where the stores into out cannot reach them.
+    constexpr int piece = 128;
     const float a1 = c1, a2 = c2, f0 = b0, f1 = b1, f2 = b2;
-    float px1 = x1, px2 = x2, py1 = y1, py2 = y2;
-    for (int i = 0; i < n; ++i)
+    for (int start = 0; start < n; start += piece)
     {
-        const float x = in[i];
-        const float y = (((a1 * py1 + a2 * py2) + f0 * x) + f1 * px1) + f2 * px2;
-        px2 = px1;
-        px1 = x;
-        py2 = py1;
-        py1 = y;
-        out[i] = y;
+        const int m = std::min(piece, n - start);
+        const float* x = in + start;
+        float* y = out + start;
+
+        // The feed-forward products of each input, for the whole run at once: this input's,
+        // the last one's and the one before that, aligned on the output they go into.
+        float now[piece], last[piece + 1], beforeLast[piece + 2];
+        last[0] = f1 * x1;
+        beforeLast[0] = f2 * x2;
+        beforeLast[1] = f2 * x1;
+        for (int i = 0; i < m; ++i)
+        {
+            now[i] = f0 * x[i];
+            last[i + 1] = f1 * x[i];
+            beforeLast[i + 2] = f2 * x[i];
+        }
+        const float newX1 = x[m - 1];
+        const float newX2 = m >= 2 ? x[m - 2] : x1;
+
+        // The feedback, one output after the other, adding the products in their order.
+        float py1 = y1, py2 = y2;
+        for (int i = 0; i < m; ++i)
+        {
+            const float v = (((a1 * py1 + a2 * py2) + now[i]) + last[i]) + beforeLast[i];
+            py2 = py1;
+            py1 = v;
+            y[i] = v;
+        }
+        x1 = newX1, x2 = newX2, y1 = py1, y2 = py2;
     }
-    x1 = px1, x2 = px2, y1 = py1, y2 = py2;
 }
 
 void SidechainHighPass::setCutoff(int sampleRate, float hz)
