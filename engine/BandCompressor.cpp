@@ -1,4 +1,5 @@
 #include "BandCompressor.h"
+#include "WideLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ void GainComputerParams::deriveQuietBound() const
     boundKnee = kneeDb;
 }
 
-void GainComputerParams::computeGainRun(const float* x, float* changes, int n) const
+PILK_WIDE_LANES void GainComputerParams::computeGainRun(const float* x, float* changes, int n) const
 {
     constexpr int piece = 128;
     enum : int
@@ -104,7 +105,7 @@ void Ballistics::updateCoefficients(int sampleRate)
     releaseCoef = timeCoefficient(releaseTime, sampleRate);
 }
 
-void Ballistics::advanceRun(const float* changes, float* states, int n)
+PILK_WIDE_LANES void Ballistics::advanceRun(const float* changes, float* states, int n)
 {
     // Locals, which the stores into states cannot reach.
     // Coefficient and 1 - coefficient looked up by the comparison, release first.
@@ -121,7 +122,7 @@ void Ballistics::advanceRun(const float* changes, float* states, int n)
     state = s;
 }
 
-void SidechainHighPass::processRun(const float* in, float* out, int n)
+PILK_WIDE_LANES void SidechainHighPass::processRun(const float* in, float* out, int n)
 {
     constexpr int piece = 128;
     const float a1 = c1, a2 = c2, f0 = b0, f1 = b1, f2 = b2;
@@ -346,9 +347,10 @@ void BandCompressor::processTwinSteps(const float* lowL, const float* lowR, cons
     }
 }
 
-void BandCompressor::twinStepRun(const float* lowL, const float* lowR, const float* sumL, const float* sumR,
-                                 const float* ratios, const float* thresholds, float* outL, float* outR,
-                                 float* makeUps, int n)
+PILK_WIDE_LANES void BandCompressor::twinStepRun(const float* lowL, const float* lowR, const float* sumL,
+                                                 const float* sumR, const float* ratios,
+                                                 const float* thresholds, float* outL, float* outR,
+                                                 float* makeUps, int n)
 {
     TwinStepScratch& t = scratch;
 

@@ -1,4 +1,5 @@
 #include "LevelMeter.h"
+#include "WideLanes.h"
 
 #include <cstring>
 
@@ -8,7 +9,7 @@ typedef float FourFloats __attribute__((vector_size(16)));
 typedef int FourInts __attribute__((vector_size(16)));
 } // namespace
 
-float LevelMeter::runPeak(float lanePeak, const float* v, int n)
+PILK_WIDE_LANES float LevelMeter::runPeak(float lanePeak, const float* v, int n)
 {
     // Each lane keeps the largest of its own samples; a NaN fails the comparison as in raise().
     // The largest is the same whatever the order, so the lanes' peaks joined at the end are

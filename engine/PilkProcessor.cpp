@@ -1,6 +1,7 @@
 #include "PilkProcessor.h"
 
 #include "DenormalGuard.h"
+#include "WideLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,7 +259,7 @@ bool PilkProcessor::Run::RampValues::take(LinearRamp& ramp, int n)
     return resting;
 }
 
-void PilkProcessor::readRamps(int n)
+PILK_WIDE_LANES void PilkProcessor::readRamps(int n)
 {
     Run& r = run;
     r.outputGain.take(outputGain, n);
@@ -286,7 +287,7 @@ void PilkProcessor::readRamps(int n)
     }
 }
 
-void PilkProcessor::readInputs(const float* inL, const float* inR, int n)
+PILK_WIDE_LANES void PilkProcessor::readInputs(const float* inL, const float* inR, int n)
 {
     for (int i = 0; i < n; ++i)
         run.inL[i] = finiteOrSilence(inL[i]);
@@ -327,7 +328,7 @@ void PilkProcessor::tone(int n)
 // The bands times the input gain, in double precision; the low band alone is the first
 // compressor step's pair, the weighted sum the recombined signal. Resting gains are taken once.
 template <bool gainsRest>
-void PilkProcessor::toneWith(int n)
+PILK_WIDE_LANES void PilkProcessor::toneWith(int n)
 {
     Run& r = run;
     const ChannelPair mid09 = {0.9f, 0.9f};
@@ -355,7 +356,7 @@ void PilkProcessor::toneWith(int n)
     }
 }
 
-void PilkProcessor::driveForMaximize(int n)
+PILK_WIDE_LANES void PilkProcessor::driveForMaximize(int n)
 {
     Run& r = run;
     if (!block.maximizeOn)
@@ -415,7 +416,7 @@ void PilkProcessor::compress(int n)
         updateBandSettings();
 }
 
-void PilkProcessor::makeUpAndOutputGain(int n)
+PILK_WIDE_LANES void PilkProcessor::makeUpAndOutputGain(int n)
 {
     Run& r = run;
     float* makeUp = r.scratchL;
@@ -444,7 +445,7 @@ float PilkProcessor::directCeiling(float gOut)
     return ceilingValue;
 }
 
-void PilkProcessor::clip(int n)
+PILK_WIDE_LANES void PilkProcessor::clip(int n)
 {
     if (!block.clipOn)
         return;
@@ -468,7 +469,7 @@ void PilkProcessor::clip(int n)
     }
 }
 
-void PilkProcessor::mixDryAndWet(int n)
+PILK_WIDE_LANES void PilkProcessor::mixDryAndWet(int n)
 {
     Run& r = run;
     for (int i = 0; i < n; ++i)
@@ -479,7 +480,7 @@ void PilkProcessor::mixDryAndWet(int n)
     }
 }
 
-void PilkProcessor::meterAndRecord(int n)
+PILK_WIDE_LANES void PilkProcessor::meterAndRecord(int n)
 {
     Run& r = run;
     float* inputL = r.scratchL;

@@ -1,4 +1,5 @@
 #include "PowerOfTen.h"
+#include "WideLanes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -28,7 +29,7 @@ typedef long long TwoLongs __attribute__((vector_size(16)));
 // The steps of powerOfTenAsFloat on two lanes. The whole number k comes from the bits of the
 // shifted sum instead of a conversion, and the scale's bits from k less its table index: the
 // same numbers by other means.
-void powerOfTenRun(const float* y, float* out, int n)
+PILK_WIDE_LANES void powerOfTenRun(const float* y, float* out, int n)
 {
     using namespace power_of_ten_detail;
     constexpr double log2Of10 = 3.321928094887362;
