@@ -317,7 +317,7 @@ void PilkProcessor::delayDry(int n)
     }
 }
 
-void PilkProcessor::tone(int n)
+PILK_WIDE_LANES void PilkProcessor::tone(int n)
 {
     if (run.toneGainsRest)
         toneWith<true>(n);
@@ -328,7 +328,7 @@ void PilkProcessor::tone(int n)
 // The bands times the input gain, in double precision; the low band alone is the first
 // compressor step's pair, the weighted sum the recombined signal. Resting gains are taken once.
 template <bool gainsRest>
-PILK_WIDE_LANES void PilkProcessor::toneWith(int n)
+inline void PilkProcessor::toneWith(int n)
 {
     Run& r = run;
     const ChannelPair mid09 = {0.9f, 0.9f};

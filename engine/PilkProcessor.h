@@ -182,7 +182,7 @@ private:
     void delayDry(int n);
     void tone(int n);
     template <bool gainsRest>
-    void toneWith(int n);
+    inline __attribute__((always_inline)) void toneWith(int n);
     void driveForMaximize(int n);
     void compress(int n);
     void makeUpAndOutputGain(int n);
