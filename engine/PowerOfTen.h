@@ -69,7 +69,7 @@ inline float powerOfTenAsFloat(float y)
     return libraryPowerOfTen(y);
 }
 
-// powerOfTenAsFloat of each y[i], two at a time in a pair of double lanes, with the library
+// powerOfTenAsFloat of each y[i], four at a time in double lanes, with the library
 // asked only where the approximation cannot settle the result. The same bits as one call per
 // value; in and out may be the same.
 void powerOfTenRun(const float* y, float* out, int n);
