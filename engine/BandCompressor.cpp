@@ -61,13 +61,12 @@ PILK_WIDE_LANES void GainComputerParams::computeGainRun(const float* x, float* c
 
         // The library's logarithm of the mantissa, only where it is needed: a call that no
         // other loop carries.
-        bool others = false;
         for (int i = 0; i < m; ++i)
-        {
             if (kind[i] == assembled)
                 logs[i] = std::log(mantissa[i]);
-            others = others || kind[i] == library;
-        }
+        int others = 0;
+        for (int i = 0; i < m; ++i)
+            others |= kind[i] == library ? 1 : 0;
 
         // The level in dB, put together for every step at once; the rare others from the
         // library's log10f.
@@ -299,25 +298,27 @@ void BandCompressor::setReleaseTime(float seconds)
 
 namespace
 {
-typedef float FourFloats __attribute__((vector_size(16)));
-typedef int FourInts __attribute__((vector_size(16)));
+typedef float EightFloats __attribute__((vector_size(32)));
+typedef int EightInts __attribute__((vector_size(32)));
 
 // Every magnitude below bound; a NaN is not.
-bool allBelow(const float* v, int n, float bound)
+PILK_WIDE_LANES bool allBelow(const float* v, int n, float bound)
 {
-    const FourFloats b = {bound, bound, bound, bound};
-    FourInts below = {-1, -1, -1, -1};
+    const EightFloats b = {bound, bound, bound, bound, bound, bound, bound, bound};
+    EightInts below = {-1, -1, -1, -1, -1, -1, -1, -1};
     int i = 0;
-    for (; i + 4 <= n; i += 4)
+    for (; i + 8 <= n; i += 8)
     {
-        FourFloats x;
+        EightFloats x;
         std::memcpy(&x, v + i, sizeof x);
-        below &= (FourFloats)((FourInts)x & 0x7fffffff) < b;
+        below &= (EightFloats)((EightInts)x & 0x7fffffff) < b;
     }
-    bool all = (below[0] & below[1] & below[2] & below[3]) != 0;
+    int all = -1;
+    for (int k = 0; k < 8; ++k)
+        all &= below[k];
     for (; i < n; ++i)
-        all = all && std::fabs(v[i]) < bound;
-    return all;
+        all &= std::fabs(v[i]) < bound ? -1 : 0;
+    return all != 0;
 }
 } // namespace
 
