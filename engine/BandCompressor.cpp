@@ -107,15 +107,17 @@ void Ballistics::updateCoefficients(int sampleRate)
 PILK_WIDE_LANES void Ballistics::advanceRun(const float* changes, float* states, int n)
 {
     // Locals, which the stores into states cannot reach.
-    // Coefficient and 1 - coefficient looked up by the comparison, release first.
+    // Both outcomes are formed and the comparison picks one: the state's chain from one step
+    // to the next is then one product and one sum long.
     float s = state;
-    const float coef[2] = {releaseCoef, attackCoef};
-    const float keep[2] = {1.0f - releaseCoef, 1.0f - attackCoef};
+    const float onAttack = attackCoef, onRelease = releaseCoef;
+    const float keepOnAttack = 1.0f - onAttack, keepOnRelease = 1.0f - onRelease;
     for (int i = 0; i < n; ++i)
     {
         const float squared = changes[i] * changes[i];
-        const int rising = squared > s ? 1 : 0;
-        s = keep[rising] * s + squared * coef[rising];
+        const float attacked = keepOnAttack * s + squared * onAttack;
+        const float released = keepOnRelease * s + squared * onRelease;
+        s = squared > s ? attacked : released;
         states[i] = s;
     }
     state = s;
