@@ -53,17 +53,21 @@ PILK_WIDE_LANES void GainComputerParams::computeGainRun(const float* x, float* c
             magnitude[i] = a;
             mantissa[i] = log_ten_detail::mantissaOf(bits);
             powerOfTwo[i] = log_ten_detail::powerOfTwoOf(bits);
-            logs[i] = 0.0f;
+            logs[i] = 0.0f; // for the steps that need none
             const bool loud = !(a < bound) && !(a == 0.0f);
             const bool normal = assembles && log_ten_detail::isPositiveNormal(bits);
             kind[i] = loud ? (normal ? assembled : library) : quiet;
         }
 
-        // The library's logarithm of the mantissa, only where it is needed: a call that no
+        // The library's logarithm of the mantissa: for every step at once where the engine
+        // runs the library's steps itself, otherwise only where it is needed, a call that no
         // other loop carries.
-        for (int i = 0; i < m; ++i)
-            if (kind[i] == assembled)
-                logs[i] = std::log(mantissa[i]);
+        if (log_ten_detail::logsLikeTheLibrary)
+            log_ten_detail::logOfMantissas(mantissa, logs, m);
+        else
+            for (int i = 0; i < m; ++i)
+                if (kind[i] == assembled)
+                    logs[i] = std::log(mantissa[i]);
         int others = 0;
         for (int i = 0; i < m; ++i)
             others |= kind[i] == library ? 1 : 0;
