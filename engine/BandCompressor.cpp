@@ -328,16 +328,87 @@ PILK_WIDE_LANES bool allBelow(const float* v, int n, float bound)
 }
 } // namespace
 
-void CompressorDetector::advanceRun(const float* levels, float* changes, float* states, int n)
+PILK_WIDE_LANES void CompressorDetector::advanceRun(const float* levels, float* changes, float* states, int n)
 {
-    const float* x = levels;
-    if (sidechainFilterEnabled == 1)
+    constexpr int stretch = 32;
+    constexpr int most = 2 * BandCompressor::maxRun;
+    if (sidechainFilterEnabled != 1 || n > most)
     {
-        filter.processRun(levels, changes, n);
-        x = changes;
+        const float* x = levels;
+        if (sidechainFilterEnabled == 1)
+        {
+            filter.processRun(levels, changes, n);
+            x = changes;
+        }
+        params.computeGainRun(x, changes, n);
+        ballistics.advanceRun(changes, states, n);
+        return;
     }
-    params.computeGainRun(x, changes, n);
-    ballistics.advanceRun(changes, states, n);
+
+    // The filter's feed-forward products of each level, for the whole run at once, aligned on
+    // the output they go into (as in SidechainHighPass::processRun).
+    SidechainHighPass& f = filter;
+    float now[most], last[most + 1], beforeLast[most + 2];
+    last[0] = f.b1 * f.x1;
+    beforeLast[0] = f.b2 * f.x2;
+    beforeLast[1] = f.b2 * f.x1;
+    for (int i = 0; i < n; ++i)
+    {
+        now[i] = f.b0 * levels[i];
+        last[i + 1] = f.b1 * levels[i];
+        beforeLast[i + 2] = f.b2 * levels[i];
+    }
+    const float newX1 = levels[n - 1];
+    const float newX2 = n >= 2 ? levels[n - 2] : f.x1;
+
+    // The filter's feedback and the ballistics are each a chain of dependent operations. The
+    // filter runs one stretch of steps ahead, so that the two chains advance side by side in
+    // one loop, while the gain computer takes each stretch in between.
+    const float a1 = f.c1, a2 = f.c2;
+    float py1 = f.y1, py2 = f.y2;
+    const float onAttack = ballistics.attackCoef, onRelease = ballistics.releaseCoef;
+    const float keepOnAttack = 1.0f - onAttack, keepOnRelease = 1.0f - onRelease;
+    float s = ballistics.state;
+    auto filterStep = [&](int i)
+    {
+        const float v = (((a1 * py1 + a2 * py2) + now[i]) + last[i]) + beforeLast[i];
+        py2 = py1;
+        py1 = v;
+        changes[i] = v;
+    };
+    auto ballisticsStep = [&](int i)
+    {
+        const float squared = changes[i] * changes[i];
+        const float attacked = keepOnAttack * s + squared * onAttack;
+        const float released = keepOnRelease * s + squared * onRelease;
+        s = squared > s ? attacked : released;
+        states[i] = s;
+    };
+
+    int filtered = std::min(stretch, n);
+    for (int i = 0; i < filtered; ++i)
+        filterStep(i);
+    params.computeGainRun(changes, changes, filtered);
+    int settled = 0;
+    while (filtered < n)
+    {
+        const int next = std::min(stretch, n - filtered);
+        for (int j = 0; j < next; ++j)
+        {
+            filterStep(filtered + j);
+            ballisticsStep(settled + j);
+        }
+        for (int j = next; j < filtered - settled; ++j)
+            ballisticsStep(settled + j);
+        params.computeGainRun(changes + filtered, changes + filtered, next);
+        settled = filtered;
+        filtered += next;
+    }
+    for (int i = settled; i < n; ++i)
+        ballisticsStep(i);
+
+    f.x1 = newX1, f.x2 = newX2, f.y1 = py1, f.y2 = py2;
+    ballistics.state = s;
 }
 
 void BandCompressor::processTwinSteps(const float* lowL, const float* lowR, const float* sumL,
