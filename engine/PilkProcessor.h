@@ -175,21 +175,23 @@ private:
         float scratchL[size], scratchR[size];
     };
 
+    // The stages, one call each per run: kept out of line, so that a profile shows what each
+    // one costs (tools/bench-instructions.sh --stages).
     void processRun(const float* inL, const float* inR, float* outL, float* outR, int n);
-    void readRamps(int n);
-    void readInputs(const float* inL, const float* inR, int n);
-    void split(int n);
-    void delayDry(int n);
-    void tone(int n);
+    [[gnu::noinline]] void readRamps(int n);
+    [[gnu::noinline]] void readInputs(const float* inL, const float* inR, int n);
+    [[gnu::noinline]] void split(int n);
+    [[gnu::noinline]] void delayDry(int n);
+    [[gnu::noinline]] void tone(int n);
     template <bool gainsRest>
     inline __attribute__((always_inline)) void toneWith(int n);
-    void driveForMaximize(int n);
-    void compress(int n);
-    void makeUpAndOutputGain(int n);
-    void clip(int n);
-    void mixDryAndWet(int n);
-    void meterAndRecord(int n);
-    void writeOutputs(float* outL, float* outR, int n);
+    [[gnu::noinline]] void driveForMaximize(int n);
+    [[gnu::noinline]] void compress(int n);
+    [[gnu::noinline]] void makeUpAndOutputGain(int n);
+    [[gnu::noinline]] void clip(int n);
+    [[gnu::noinline]] void mixDryAndWet(int n);
+    [[gnu::noinline]] void meterAndRecord(int n);
+    [[gnu::noinline]] void writeOutputs(float* outL, float* outR, int n);
     float directCeiling(float gOut);
 
     BlockSettings block;
