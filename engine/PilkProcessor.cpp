@@ -235,18 +235,18 @@ void PilkProcessor::process(const float* inL, const float* inR, float* outL, flo
 
 void PilkProcessor::processRun(const float* inL, const float* inR, float* outL, float* outR, int n)
 {
-    readRamps(n);            // ramps: each one's value per sample
-    readInputs(inL, inR, n); // inputs, a NaN or infinity taken as silence
-    split(n);                // split: three bands per channel, the input rebuilt 3 samples late
-    delayDry(n);             // dry path: the rebuilt input, delayed while Lookahead is on
-    tone(n);                 // tone: input gain and the weighted sum of the bands
-    driveForMaximize(n);     // drive: Maximize pushes the recombined signal into the compressor
-    compress(n);             // compressor steps: the low band, then the recombined signal
-    makeUpAndOutputGain(n);  // make-up (Maximize's or the manual one), then the output gain
-    clip(n);                 // output and clip: Brickwall
-    mixDryAndWet(n);         // mix: dry and processed signal
-    meterAndRecord(n);       // meters and histories
-    writeOutputs(outL, outR, n);
+    readRamps(n);                // ramps: each one's value per sample
+    readInputs(inL, inR, n);     // inputs, a NaN or infinity taken as silence
+    split(n);                    // split: three bands per channel, the input rebuilt 3 samples late
+    delayDry(n);                 // dry path: the rebuilt input, delayed while Lookahead is on
+    tone(n);                     // tone: input gain and the weighted sum of the bands
+    driveForMaximize(n);         // drive: Maximize pushes the recombined signal into the compressor
+    compress(n);                 // compressor steps: the low band, then the recombined signal
+    makeUpAndOutputGain(n);      // make-up (Maximize's or the manual one), then the output gain
+    clip(n);                     // output and clip: Brickwall
+    mixDryAndWet(n);             // mix: dry and processed signal
+    meterAndRecord(n);           // meters and histories
+    writeOutputs(outL, outR, n); // outputs: after every input of the run was read
 }
 
 bool PilkProcessor::Run::RampValues::take(LinearRamp& ramp, int n)
