@@ -154,6 +154,19 @@ struct CompressorDetector
     // threshold; off, the make-up is 0 dB.
     void setAutoMakeUp(bool on);
 
+    // The filter's past values and the ballistics state: what one step hands to the next.
+    bool hasFiniteState() const
+    {
+        return std::isfinite(filter.x1) && std::isfinite(filter.x2) && std::isfinite(filter.y1) &&
+               std::isfinite(filter.y2) && std::isfinite(ballistics.state);
+    }
+    // Back to the state configure() leaves: no past values, no gain change.
+    void clearState()
+    {
+        filter.x1 = filter.x2 = filter.y1 = filter.y2 = 0.0f;
+        ballistics.state = 0.0f;
+    }
+
     float detect(float x)
     {
         advance(x);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // Two channels side by side, the left in lane 0 and the right in lane 1: each operation works
 // on the two lanes apart and rounds in each exactly as on a single double.
 typedef double ChannelPair __attribute__((vector_size(16)));
@@ -33,6 +35,15 @@ struct BandSplitter
     };
 
     void reset(int sampleRate);
+
+    // False once a NaN or infinity has got into the stages or the past inputs.
+    bool hasFiniteState() const
+    {
+        // The values stay within a few times the largest input the engine takes, far from the
+        // end of the double range: their sum is finite exactly when each of them is.
+        return std::isfinite(lowStage1 + lowStage2 + lowStage3 + lowStage4 + highStage1 + highStage2 +
+                             highStage3 + highStage4 + pastInput1 + pastInput2 + pastInput3);
+    }
 
     // Takes x through the rebuild delay alone and returns the input of three samples before;
     // the filter chains rest. A path that skips the split keeps the split's delay this way,

@@ -17,11 +17,16 @@ constexpr float kneeDb = 8.4f;
 constexpr float limiterKneeDb = 3.0f;
 constexpr double pi = 3.141592653589793;
 
-// A NaN or infinity from the host would enter the splitters and the compressor state and
-// never leave; it is taken as silence instead, so the next finite sample comes out clean.
-inline float finiteOrSilence(float x)
+// What no audio signal holds is taken as silence: a NaN, an infinity, or a magnitude beyond
+// 2^64, 385 dB above full scale. A NaN or infinity would enter the splitters and the
+// compressor state and never leave. Below the bound no gain of the path can reach the end of
+// the float range (the input and tone gains, the drive and the sidechain filter multiply it by
+// less than 10^4), so a huge sample cannot overflow into such a state either.
+constexpr float largestInput = 18446744073709551616.0f; // 2^64
+
+inline float audioOrSilence(float x)
 {
-    return std::isfinite(x) ? x : 0.0f;
+    return std::fabs(x) <= largestInput ? x : 0.0f; // false for a NaN
 }
 
 // The three-position switches, read with strict tests; the upper one in double precision, so
@@ -51,6 +56,11 @@ float PilkProcessor::ratioFactor(float ratio)
 int PilkProcessor::lookaheadDelay(float rate)
 {
     return static_cast<int>(rate * 0.01f);
+}
+
+bool PilkProcessor::servesSampleRate(float rate)
+{
+    return rate >= 44100.0f && rate * 0.01f < static_cast<float>(DelayLine::capacity / 2);
 }
 
 int PilkProcessor::latency() const
@@ -103,11 +113,14 @@ void PilkProcessor::configureCompressors()
 // The compressor is stepped twice per sample, first on the low band and then on the
 // recombined signal, so its signal lines hold the two kinds of entry in alternation. With an
 // odd delay the second step would read a low-band entry; one entry less puts it back on the
-// recombined signal (D1 - 1) / 2 samples late, which is also where the dry path's delay lies
-// at such rates.
+// recombined signal (D1 - 1) / 2 samples late. Where one hundredth of the rate has a fraction
+// of one half or more, D1 = ceil(rate * 0.02) is even but lies a whole sample beyond the dry
+// path's delay, so the signal delay never exceeds twice that: the processed and the dry path
+// then arrive together, at the latency the plug-in reports, at every rate. At the common rates
+// D1 is exactly twice the dry delay and nothing changes.
 void PilkProcessor::evenOutSignalDelay(BandCompressor& compressor)
 {
-    const int signalDelay = compressor.delaySamples & ~1;
+    const int signalDelay = std::min(compressor.delaySamples & ~1, 2 * lookaheadDelay(sampleRate));
     compressor.lineLeft.setDelay(signalDelay);
     compressor.lineRight.setDelay(signalDelay);
 }
@@ -228,6 +241,8 @@ void PilkProcessor::process(const float* inL, const float* inR, float* outL, flo
                    outR != nullptr ? outR + start : nullptr, m);
     }
 
+    recoverFromNonFiniteState();
+
     inputMeter.endBlock();
     outputMeter.endBlock();
     newData.store(true, std::memory_order_release);
@@ -236,7 +251,7 @@ void PilkProcessor::process(const float* inL, const float* inR, float* outL, flo
 void PilkProcessor::processRun(const float* inL, const float* inR, float* outL, float* outR, int n)
 {
     readRamps(n);                // ramps: each one's value per sample
-    readInputs(inL, inR, n);     // inputs, a NaN or infinity taken as silence
+    readInputs(inL, inR, n);     // inputs, what no audio signal holds taken as silence
     split(n);                    // split: three bands per channel, the input rebuilt 3 samples late
     delayDry(n);                 // dry path: the rebuilt input, delayed while Lookahead is on
     tone(n);                     // tone: input gain and the weighted sum of the bands
@@ -290,10 +305,10 @@ PILK_WIDE_LANES void PilkProcessor::readRamps(int n)
 PILK_WIDE_LANES void PilkProcessor::readInputs(const float* inL, const float* inR, int n)
 {
     for (int i = 0; i < n; ++i)
-        run.inL[i] = finiteOrSilence(inL[i]);
+        run.inL[i] = audioOrSilence(inL[i]);
     if (inR != nullptr)
         for (int i = 0; i < n; ++i)
-            run.inR[i] = finiteOrSilence(inR[i]);
+            run.inR[i] = audioOrSilence(inR[i]);
     else
         std::fill(run.inR, run.inR + n, 0.0f);
 }
@@ -536,6 +551,46 @@ void PilkProcessor::writeOutputs(float* outL, float* outR, int n)
         std::copy_n(run.outR, n, outR);
 }
 
+// The splitters, the ramps and the compressors' detectors feed each value back into the next:
+// a NaN or infinity there would stay for good, through every later block, a rate change and a
+// state reload. What the host sends cannot put one there; should one get there all the same,
+// the part that holds it starts afresh, and the delay lines that took values from it during
+// the block are cleared, so the next block comes out clean. Checked once per block.
+void PilkProcessor::recoverFromNonFiniteState()
+{
+    bool cleared = false;
+    for (BandSplitter* splitter : {&splitterLeft, &splitterRight})
+        if (!splitter->hasFiniteState())
+        {
+            splitter->reset(static_cast<int>(sampleRate));
+            cleared = true;
+        }
+    for (LinearRamp* ramp :
+         {&eqLowGain, &eqMidGain, &eqHighGain, &inputGain, &outputGain, &inverseThreshold, &makeUpGain, &mix})
+        if (!std::isfinite(ramp->current) || !std::isfinite(ramp->step))
+        {
+            ramp->jumpToTarget();
+            cleared = true;
+        }
+    for (BandCompressor* compressor : {&lookaheadCompressor, &directCompressor})
+        if (!compressor->detector.hasFiniteState())
+        {
+            compressor->detector.clearState();
+            cleared = true;
+        }
+    if (!cleared)
+        return;
+
+    for (BandCompressor* compressor : {&lookaheadCompressor, &directCompressor})
+    {
+        compressor->detectorLine.clear();
+        compressor->lineLeft.clear();
+        compressor->lineRight.clear();
+    }
+    dryDelayLeft.clear();
+    dryDelayRight.clear();
+}
+
 void PilkProcessor::processDelayOnly(const float* inL, const float* inR, float* outL, float* outR, int n)
 {
     const bool lookaheadOn = lookahead >= 0.5f;
@@ -544,10 +599,10 @@ void PilkProcessor::processDelayOnly(const float* inL, const float* inR, float* 
         // The splitters' rebuild delay too, so that the host's bypass delays exactly as the
         // full path does. Going through the splitters' own record of the last inputs keeps the
         // dry signal seamless when the host switches between the paths; as in the full path,
-        // only finite samples enter that record.
-        float xL = static_cast<float>(splitterLeft.delayOnly(finiteOrSilence(inL[i])));
+        // only what is taken as audio enters that record.
+        float xL = static_cast<float>(splitterLeft.delayOnly(audioOrSilence(inL[i])));
         float xR =
-            static_cast<float>(splitterRight.delayOnly(inR != nullptr ? finiteOrSilence(inR[i]) : 0.0f));
+            static_cast<float>(splitterRight.delayOnly(inR != nullptr ? audioOrSilence(inR[i]) : 0.0f));
         if (lookaheadOn)
         {
             xL = dryDelayLeft.processOne(xL);

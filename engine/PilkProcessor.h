@@ -70,6 +70,11 @@ public:
     // the plug-in reports.
     int latency() const;
 
+    // The rates the engine serves: from 44100 Hz to just below 500 kHz. The compressor's signal
+    // lines carry two entries per sample, so they hold the lookahead delay twice over, and the
+    // delay lines take at most 9999 samples. A NaN is not served.
+    static bool servesSampleRate(float sampleRate);
+
     static float attackFactor(float attack);
     static float releaseFactor(float release);
     static float ratioFactor(float ratio);
@@ -122,6 +127,7 @@ private:
     // the Ratio switch.
     static void bandSettings(float c, float ratioSwitch, float& thresholdDb, float& compressorRatio);
     void writeBandSettings();
+    void recoverFromNonFiniteState();
 
     // What holds for a whole block, read once before its first sample.
     struct BlockSettings

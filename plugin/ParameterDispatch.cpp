@@ -3,6 +3,7 @@
 #include "PilkProcessor.h"
 
 #include <cmath>
+#include <limits>
 
 float ParameterDispatch::apply(PilkProcessor& engine, int index, float value)
 {
@@ -77,7 +78,10 @@ void ParameterDispatch::applyDefaults(PilkProcessor& engine)
 
 float ParameterDispatch::engineRate(double hostRate)
 {
-    // Written so that a host's NaN rate gives 44100 as well.
+    // A rate the engine cannot serve runs as 44100 Hz, as a NaN and the rates below it do.
+    // The bounds are checked in double first: a double beyond the float range has no float.
+    if (!(hostRate >= 44100.0 && hostRate <= std::numeric_limits<float>::max()))
+        return 44100.0f;
     const float rate = static_cast<float>(hostRate);
-    return rate >= 44100.0f ? rate : 44100.0f;
+    return PilkProcessor::servesSampleRate(rate) ? rate : 44100.0f;
 }

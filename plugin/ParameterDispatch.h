@@ -25,7 +25,8 @@ public:
     // in list order, as a freshly built engine gets them.
     void applyDefaults(PilkProcessor& engine);
 
-    // The rate the engine runs at for a host rate: never below 44100 Hz.
+    // The rate the engine runs at for a host rate: the host's rate when the engine serves it
+    // (44100 Hz to just below 500 kHz), otherwise 44100 Hz, as for a NaN or infinity.
     static float engineRate(double hostRate);
 
 private:

@@ -21,9 +21,16 @@ PilkatorAudioProcessor::PilkatorAudioProcessor(const juce::File& applicationData
     for (int i = 0; i < pilkparams::count; ++i)
     {
         const auto& spec = pilkparams::list[static_cast<std::size_t>(i)];
+        // A host can also set a parameter from text; "nan" reads as a NaN, which is no value, so
+        // the parameter keeps the one it has (as for a NaN set directly).
+        const auto fromText = [this, i](const juce::String& text)
+        {
+            const float v = text.getFloatValue();
+            return std::isnan(v) ? parameters[static_cast<std::size_t>(i)]->get() : v;
+        };
         auto parameter = std::make_unique<juce::AudioParameterFloat>(
             juce::ParameterID{spec.name, 1}, spec.name, juce::NormalisableRange<float>(0.0f, 1.0f),
-            spec.defaultValue);
+            spec.defaultValue, juce::AudioParameterFloatAttributes().withValueFromStringFunction(fromText));
         parameters[static_cast<std::size_t>(i)] = parameter.get();
         addParameter(parameter.release());
     }

@@ -93,12 +93,17 @@ void PresetStore::addPresetHeader(juce::MemoryBlock& data)
     data.insert(header, sizeof(header), 0);
 }
 
+bool PresetStore::isSavableName(const juce::String& name)
+{
+    return !name.containsAnyOf("/\\");
+}
+
 bool PresetStore::saveUserPreset(juce::MemoryBlock& state, const juce::String& name, int category)
 {
     const std::lock_guard<std::mutex> guard(lock);
     if (category < 0 || category >= (int)categories.size() || !categories[(size_t)category].isUser)
         return false;
-    if (name.containsAnyOf("/\\"))
+    if (!isSavableName(name))
         return false;
 
     // Names that differ only in case are one preset, as on a case-insensitive file system:

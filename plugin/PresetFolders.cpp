@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,11 +126,66 @@ bool PresetFolders::writeFile(const juce::String& relativeFolder, const juce::St
     return false;
 }
 
+namespace
+{
+// Strict UTF-8: no overlong forms, no UTF-16 surrogates, nothing beyond U+10FFFF, no character
+// cut short. Names that fail are never turned into framework strings, whose conversion trusts
+// its input and overruns its buffers on such bytes.
+bool isValidUtf8(const char* text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0)
+    {
+        const unsigned char lead = *p++;
+        if (lead < 0x80)
+            continue;
+
+        int following = 0;
+        unsigned char low = 0x80, high = 0xbf; // the range of the byte after the lead
+        if (lead >= 0xc2 && lead <= 0xdf)
+            following = 1;
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            following = 2;
+            if (lead == 0xe0)
+                low = 0xa0; // overlong below U+0800
+            else if (lead == 0xed)
+                high = 0x9f; // surrogates
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            following = 3;
+            if (lead == 0xf0)
+                low = 0x90; // overlong below U+10000
+            else if (lead == 0xf4)
+                high = 0x8f; // beyond U+10FFFF
+        }
+        else
+            return false; // a continuation byte, an overlong two-byte lead or no lead at all
+
+        if (*p < low || *p > high)
+            return false;
+        ++p;
+        for (int i = 1; i < following; ++i, ++p)
+            if (*p < 0x80 || *p > 0xbf)
+                return false;
+    }
+    return true;
+}
+} // namespace
+
 juce::Array<juce::File> listChildrenSorted(const juce::File& folder, juce::File::TypesOfFileToFind kind,
                                            const juce::String& pattern)
 {
     juce::Array<juce::File> result;
     if (!folder.isDirectory())
+        return result;
+
+    // Listed with the system's own calls: a name only becomes a framework string once it is
+    // known to be valid UTF-8.
+    const std::string folderPath = folder.getFullPathName().toStdString();
+    DIR* dir = ::opendir(folderPath.c_str());
+    if (dir == nullptr)
         return result;
 
     struct Entry
@@ -135,8 +194,29 @@ juce::Array<juce::File> listChildrenSorted(const juce::File& folder, juce::File:
         juce::File file;
     };
     std::vector<Entry> entries;
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, pattern, kind))
-        entries.push_back({entry.getFile().getFullPathName().toUpperCase(), entry.getFile()});
+    const std::string wildcard = pattern.toStdString();
+    const bool wantFolders = (kind & juce::File::findDirectories) != 0;
+    const bool wantFiles = (kind & juce::File::findFiles) != 0;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const char* name = entry->d_name;
+        if (std::strspn(name, ".") == std::strlen(name)) // ".", ".." and names of dots only
+            continue;
+        // The platform's file-name matching, which ignores case here.
+        if (::fnmatch(wildcard.c_str(), name, FNM_CASEFOLD) != 0 || !isValidUtf8(name))
+            continue;
+
+        // A link counts as what it points to; one that points nowhere counts as a file.
+        const std::string path = folderPath + "/" + name;
+        struct stat info = {};
+        const bool isFolder = ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        if (isFolder ? !wantFolders : !wantFiles)
+            continue;
+
+        const juce::File file(juce::String::fromUTF8(path.c_str()));
+        entries.push_back({file.getFullPathName().toUpperCase(), file});
+    }
+    ::closedir(dir);
 
     // Names that differ only in case can sit side by side on a case-sensitive file system;
     // the exact path then decides, so the order never depends on the directory's own order.

@@ -45,7 +45,8 @@ public:
 };
 
 // The direct children of folder of one kind (juce::File::findDirectories or findFiles) whose
-// names match pattern, hidden ones included, in file-name order ignoring case.
+// names match pattern, hidden ones included, in file-name order ignoring case. A name that is
+// not valid UTF-8 is left out: no framework string can hold it.
 juce::Array<juce::File> listChildrenSorted(const juce::File& folder, juce::File::TypesOfFileToFind kind,
                                            const juce::String& pattern);
 

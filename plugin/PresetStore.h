@@ -96,6 +96,9 @@ public:
     // Adds the header to state in place and writes it as name.pilkpreset into the user
     // folder; true when the write succeeded and the preset is now current.
     bool saveUserPreset(juce::MemoryBlock& state, const juce::String& name, int category);
+    // Whether saveUserPreset takes name at all: the name becomes a file name in the user
+    // folder, so a path separator in it could reach another folder and is refused.
+    static bool isSavableName(const juce::String& name);
     bool deleteUserPreset(int category, int index);
 
 private:

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build with all suites, then the engine
-# and preset-store suites again under AddressSanitizer with UndefinedBehaviorSanitizer and
-# under ThreadSanitizer (PILK_STORE_ONLY leaves out the rest of the framework-based parts).
+# Builds everything and runs every test: the release build with all suites; all of them again
+# under AddressSanitizer with UndefinedBehaviorSanitizer, the plug-in loaded by our host
+# included (only the allocation-counting test, which replaces malloc, stays out); the suites
+# of the parts that threads share under ThreadSanitizer (PILK_STORE_ONLY leaves out the rest
+# of the framework-based parts); and the fuzz targets, built with clang's libFuzzer, for
+# PILK_FUZZ_SECONDS each (60 by default), where a finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,10 +23,17 @@ run_build() {
 
 run_build build -DCMAKE_BUILD_TYPE=Release
 
-run_build build-asan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=OFF -DPILK_STORE_ONLY=ON \
+run_build build-asan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=OFF -DPILK_STORE_ONLY=OFF \
     -DPILK_BUILD_BENCHMARKS=OFF -DPILK_SANITIZE=address,undefined
 
 TSAN_OPTIONS="halt_on_error=1" run_build build-tsan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=OFF \
     -DPILK_STORE_ONLY=ON -DPILK_BUILD_BENCHMARKS=OFF -DPILK_SANITIZE=thread
+
+# The fuzz targets and what they need, nothing else; their runs are the build's tests.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DPILK_FUZZ=ON -DPILK_BUILD_BENCHMARKS=OFF \
+    -DPILK_SANITIZE=fuzzer-no-link,address,undefined -DPILK_FUZZ_SECONDS="${PILK_FUZZ_SECONDS:-60}"
+cmake --build build-fuzz -j "$jobs" --target pilk_fuzzers
+ctest --test-dir build-fuzz -j "$jobs" --output-on-failure
 
 echo "All tests passed."

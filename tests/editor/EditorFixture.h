@@ -118,34 +118,6 @@ public:
     std::vector<HostEvent> events;
 };
 
-// Installed as a component's cached image, it hears of every repaint of the component and of
-// its children (which pass their areas up), without drawing anything itself.
-class RepaintRecorder : public juce::CachedComponentImage
-{
-public:
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++wholeRepaints;
-        return true;
-    }
-    bool invalidate(const juce::Rectangle<int>& area) override
-    {
-        areas.push_back(area);
-        return true;
-    }
-    void releaseResources() override {}
-
-    void clear()
-    {
-        wholeRepaints = 0;
-        areas.clear();
-    }
-
-    int wholeRepaints = 0;
-    std::vector<juce::Rectangle<int>> areas;
-};
-
 // A processor on an empty application-data folder with an editor on it, visible (so that
 // repaints travel) but on no desktop: nothing paints or ticks unless a test says so.
 class EditorTest : public ::testing::Test

@@ -48,6 +48,34 @@ public:
     float defaultValue = 0.0f;
 };
 
+// Installed as a component's cached image, it hears of every repaint of the component and of
+// its children (which pass their areas up), without drawing anything itself.
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++wholeRepaints;
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>& area) override
+    {
+        areas.push_back(area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    void clear()
+    {
+        wholeRepaints = 0;
+        areas.clear();
+    }
+
+    int wholeRepaints = 0;
+    std::vector<juce::Rectangle<int>> areas;
+};
+
 // What a painting drew, recorded on the way to a software renderer (which still draws it).
 struct DrawnImage
 {

@@ -49,8 +49,10 @@ inline void processPlain(PilkProcessor& e, const float* inL, const float* inR, f
         const float ceiling =
             withLookahead ? 1.0f : std::sin(static_cast<float>(static_cast<double>(gOut) * pi * 0.5));
 
-        const float xL = std::isfinite(inL[i]) ? inL[i] : 0.0f;
-        const float xR = stereo ? (std::isfinite(inR[i]) ? inR[i] : 0.0f) : 0.0f;
+        // What no audio signal holds (NaN, infinity, beyond 2^64) is taken as silence.
+        const float largestInput = 18446744073709551616.0f;
+        const float xL = std::fabs(inL[i]) <= largestInput ? inL[i] : 0.0f;
+        const float xR = stereo ? (std::fabs(inR[i]) <= largestInput ? inR[i] : 0.0f) : 0.0f;
 
         BandSplitter::Bands left = e.splitterLeft.split(xL);
         BandSplitter::Bands right = e.splitterRight.split(xR);
@@ -145,8 +147,8 @@ inline void processPlain(PilkProcessor& e, const float* inL, const float* inR, f
             outR[i] = yR;
     }
 
-    e.inputMeter.endBlock();
-    e.outputMeter.endBlock();
-    e.newData.store(true, std::memory_order_release);
+    // The end of the block as process() does it (a state that went non-finite starts afresh,
+    // the meters hand over): through a call with no samples.
+    e.process(nullptr, nullptr, nullptr, nullptr, 0);
 }
 } // namespace enginetest

@@ -13,6 +13,9 @@ namespace
 {
 using namespace enginetest;
 
+// The largest magnitude the engine takes as audio; anything beyond is taken as silence.
+const float largestInput = std::ldexp(1.0f, 64);
+
 // An impulse through the full path, or the delay-only path; returns where the largest output
 // sample lies.
 int impulsePosition(float rate, const Params& p, bool delayOnly = false, int blockSize = 512)
@@ -20,11 +23,12 @@ int impulsePosition(float rate, const Params& p, bool delayOnly = false, int blo
     PilkProcessor e(rate);
     applyParams(e, p);
     e.resetRamps();
-    std::vector<float> left(4096, 0.0f), right(4096, 0.0f);
+    const auto length = static_cast<std::size_t>(rate * 0.011f) + 4096;
+    std::vector<float> left(length, 0.0f), right(length, 0.0f);
     left[100] = 0.25f;
     right[100] = 0.25f;
     if (delayOnly)
-        e.processDelayOnly(left.data(), right.data(), left.data(), right.data(), 4096);
+        e.processDelayOnly(left.data(), right.data(), left.data(), right.data(), static_cast<int>(length));
     else
         runBlocks(e, p, left, &right, blockSize);
     EXPECT_EQ(indexOfLargestMagnitude(left), indexOfLargestMagnitude(right));
@@ -72,14 +76,26 @@ TEST_P(WetDryAlignment, EveryPathDelaysByTheStatedLatency)
     EXPECT_EQ(latencyOf(c.rate, bypassed), c.delay);
 }
 
+// The highest rate the engine serves: its lookahead delay is 4999 samples.
+const float highestServedRate = std::nextafter(500000.0f, 0.0f);
+
 INSTANTIATE_TEST_SUITE_P(
     Rates, WetDryAlignment,
     ::testing::Values(AlignmentCase{44100.0f, true, 444}, AlignmentCase{48000.0f, true, 483},
                       AlignmentCase{96000.0f, true, 963}, AlignmentCase{192000.0f, true, 1923},
+                      AlignmentCase{384000.0f, true, 3843},
                       // ceil(44110 * 0.02) = 883 is odd: the wet path still
                       // carries the recombined signal, on the dry path's time.
-                      AlignmentCase{44110.0f, true, 444}, AlignmentCase{44100.0f, false, 3},
-                      AlignmentCase{48000.0f, false, 3}, AlignmentCase{96000.0f, false, 3}));
+                      AlignmentCase{44110.0f, true, 444},
+                      // One hundredth of these rates has a fraction above one half, so
+                      // ceil(rate * 0.02) is even but a sample beyond twice the dry delay: the
+                      // video pull-down rate 47952 Hz, and 44170 Hz.
+                      AlignmentCase{47952.0f, true, 482}, AlignmentCase{44170.0f, true, 444},
+                      // Up to the highest rate the engine serves; at 499950 Hz the compressor's
+                      // delay reaches the lines' 9999 samples.
+                      AlignmentCase{499950.0f, true, 5002}, AlignmentCase{highestServedRate, true, 5002},
+                      AlignmentCase{44100.0f, false, 3}, AlignmentCase{48000.0f, false, 3},
+                      AlignmentCase{96000.0f, false, 3}, AlignmentCase{highestServedRate, false, 3}));
 
 TEST(SignalPath, MixZeroOrBypassGivesTheDelayedInputWithoutGainOrTone)
 {
@@ -305,10 +321,15 @@ TEST(SignalPath, MaximizeDrivesTheCompressorInput)
     EXPECT_NEAR(inputToCompressor(1.0f) / off, 2.6f, 1e-5f);
 }
 
-TEST(SignalPath, NonFiniteInputIsTakenAsSilence)
+// A NaN, an infinity or a magnitude no audio comes near (beyond 2^64) is taken as silence.
+TEST(SignalPath, InputNoAudioHoldsIsTakenAsSilence)
 {
-    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                         -std::numeric_limits<float>::infinity()};
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::max(),
+                         -3.0e38f,
+                         std::nextafter(largestInput, 1.0e30f)};
     for (bool lookahead : {true, false})
         for (float b : bad)
         {
@@ -332,6 +353,143 @@ TEST(SignalPath, NonFiniteInputIsTakenAsSilence)
             const Float4 m = poisoned.readMeters();
             for (int k = 0; k < 4; ++k)
                 EXPECT_TRUE(std::isfinite(m[k]));
+        }
+}
+
+bool stateIsFinite(const PilkProcessor& e)
+{
+    bool finite = e.splitterLeft.hasFiniteState() && e.splitterRight.hasFiniteState() &&
+                  e.lookaheadCompressor.detector.hasFiniteState() &&
+                  e.directCompressor.detector.hasFiniteState();
+    for (const LinearRamp* ramp : {&e.eqLowGain, &e.eqMidGain, &e.eqHighGain, &e.inputGain, &e.outputGain,
+                                   &e.inverseThreshold, &e.makeUpGain, &e.mix})
+        finite = finite && std::isfinite(ramp->current) && std::isfinite(ramp->step);
+    return finite;
+}
+
+bool allFinite(const std::vector<float>& v, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < v.size(); ++i)
+        if (!std::isfinite(v[i]))
+            return false;
+    return true;
+}
+
+// A single frame at the largest magnitude the engine takes, on both channels and at the
+// largest gains, used to overflow the detector's level into infinity and leave every later
+// sample NaN, with Mix at 0 and Bypass too. Nothing it passes through may overflow now.
+TEST(NonFiniteState, NoFiniteInputMakesTheStateNonFinite)
+{
+    Params loudest = defaultParams();
+    loudest[InputGain] = 1.0f;
+    loudest[EqLow] = loudest[EqMid] = loudest[EqHigh] = 1.0f;
+    loudest[Threshold] = 0.0f; // the largest drive with Maximize on
+    loudest[OutputGain] = 1.0f;
+    loudest[Brickwall] = 0.0f;
+    Params manual = loudest;
+    manual[Maximize] = 0.0f;
+    manual[MakeUp] = 1.0f;
+
+    struct Case
+    {
+        const char* what;
+        Params params;
+    };
+    std::vector<Case> cases;
+    for (const auto& [name, base] : {std::pair{"Maximize", loudest}, std::pair{"manual make-up", manual}})
+        for (bool lookahead : {true, false})
+            for (float mix : {1.0f, 0.5f, 0.0f})
+            {
+                Params p = base;
+                p[Lookahead] = lookahead ? 1.0f : 0.0f;
+                p[Mix] = mix;
+                cases.push_back({name, p});
+            }
+    Params bypassed = loudest;
+    bypassed[Bypass] = 1.0f;
+    cases.push_back({"Bypass", bypassed});
+
+    for (const auto& c : cases)
+        for (float sign : {1.0f, -1.0f})
+        {
+            SCOPED_TRACE(testing::Message() << c.what << ", Lookahead " << c.params[Lookahead] << ", Mix "
+                                            << c.params[Mix] << (sign < 0 ? ", opposite signs" : ""));
+            PilkProcessor e(44100.0f);
+            auto sig = testsignal::makeMusicLike(44100, 0.5);
+            for (std::size_t i : {std::size_t{1000}, std::size_t{1001}, std::size_t{5000}})
+            {
+                sig.left[i] = largestInput;
+                sig.right[i] = sign * largestInput;
+            }
+            runBlocks(e, c.params, sig.left, &sig.right, 512);
+            EXPECT_TRUE(allFinite(sig.left) && allFinite(sig.right));
+            EXPECT_TRUE(stateIsFinite(e));
+            const Float4 meters = e.readMeters();
+            for (int k = 0; k < 4; ++k)
+                EXPECT_TRUE(std::isfinite(meters[k]));
+        }
+}
+
+// Should a NaN or infinity get into a state that feeds itself all the same, the engine starts
+// that part afresh at the end of the block: from the next block on the output is finite.
+TEST(NonFiniteState, RecoversWithinABlock)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        bool lookahead;
+        void (*poison)(PilkProcessor&, float);
+    };
+    const Case cases[] = {
+        {"a low-band stage", true, [](PilkProcessor& e, float v) { e.splitterLeft.lowStage2 = v; }},
+        {"a high-band stage", false, [](PilkProcessor& e, float v) { e.splitterRight.highStage4 = v; }},
+        {"a past input", true, [](PilkProcessor& e, float v) { e.splitterLeft.pastInput1 = v; }},
+        {"the sidechain filter", true,
+         [](PilkProcessor& e, float v) { e.lookaheadCompressor.detector.filter.y1 = v; }},
+        {"the direct compressor's filter", false,
+         [](PilkProcessor& e, float v) { e.directCompressor.detector.filter.x2 = v; }},
+        {"the ballistics", true,
+         [](PilkProcessor& e, float v) { e.lookaheadCompressor.detector.ballistics.state = v; }},
+        {"a running ramp", true,
+         [](PilkProcessor& e, float v)
+         {
+             e.mix.current = v;
+             e.mix.countdown = 300;
+         }},
+        {"a ramp's step", false,
+         [](PilkProcessor& e, float v)
+         {
+             e.inputGain.step = v;
+             e.inputGain.countdown = 300;
+         }},
+    };
+    for (const auto& c : cases)
+        for (float bad : {nan, inf})
+        {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << bad);
+            Params p = defaultParams();
+            p[Lookahead] = c.lookahead ? 1.0f : 0.0f;
+            p[Threshold] = 0.3f;
+            p[Mix] = 0.5f;
+            PilkProcessor e(44100.0f);
+            auto sig = testsignal::makeMusicLike(44100, 0.5);
+            std::vector<float> left(sig.left.begin(), sig.left.begin() + 8192);
+            std::vector<float> right(sig.right.begin(), sig.right.begin() + 8192);
+            runBlocks(e, p, left, &right, 512);
+
+            c.poison(e, bad);
+            std::vector<float> poisonedLeft(sig.left.begin() + 8192, sig.left.begin() + 8704);
+            std::vector<float> poisonedRight(sig.right.begin() + 8192, sig.right.begin() + 8704);
+            runBlocks(e, p, poisonedLeft, &poisonedRight, 512);
+            EXPECT_TRUE(stateIsFinite(e));
+
+            std::vector<float> laterLeft(sig.left.begin() + 8704, sig.left.end());
+            std::vector<float> laterRight(sig.right.begin() + 8704, sig.right.end());
+            runBlocks(e, p, laterLeft, &laterRight, 512);
+            EXPECT_TRUE(allFinite(laterLeft) && allFinite(laterRight));
+            EXPECT_TRUE(stateIsFinite(e));
         }
 }
 

@@ -1,8 +1,14 @@
 // The latency the processor reports: prepareToPlay, rate changes and the Lookahead and Bypass
 // parameters, block by block.
 #include "ProcessorFixture.h"
+#include "TestSignal.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -54,10 +60,13 @@ TEST(ProcessorLatency, IsTheLookaheadDelayOfTheRateFlooredAt44100PlusThreeSample
         float engineRate;
         int latency;
     };
+    // Up to 499999.96875 Hz, the highest rate the engine serves.
     const Case cases[] = {
-        {8000.0, 44100.0f, 444},     {22050.0, 44100.0f, 444},    {44100.0, 44100.0f, 444},
-        {48000.0, 48000.0f, 483},    {88200.0, 88200.0f, 885},    {96000.0, 96000.0f, 963},
+        {8000.0, 44100.0f, 444},     {22050.0, 44100.0f, 444},
+        {44100.0, 44100.0f, 444},    {48000.0, 48000.0f, 483},
+        {88200.0, 88200.0f, 885},    {96000.0, 96000.0f, 963},
         {176400.0, 176400.0f, 1767}, {192000.0, 192000.0f, 1923},
+        {384000.0, 384000.0f, 3843}, {499999.96875, 499999.96875f, 5002},
     };
     for (const auto& c : cases)
     {
@@ -68,6 +77,61 @@ TEST(ProcessorLatency, IsTheLookaheadDelayOfTheRateFlooredAt44100PlusThreeSample
         EXPECT_EQ(fresh.processor.getEngine().sampleRate, c.engineRate);
         fresh.runBlock();
         EXPECT_EQ(fresh.processor.getLatencySamples(), c.latency);
+    }
+}
+
+// Music through processBlock in blocks of 512, both channels.
+std::vector<float> render(FreshProcessor& fresh)
+{
+    const auto music = testsignal::makeMusicLike(44100, 0.25);
+    std::vector<float> out;
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    for (std::size_t start = 0; start + 512 <= music.left.size(); start += 512)
+    {
+        buffer.copyFrom(0, 0, music.left.data() + start, 512);
+        buffer.copyFrom(1, 0, music.right.data() + start, 512);
+        fresh.processor.processBlock(buffer, midi);
+        for (int c = 0; c < 2; ++c)
+            out.insert(out.end(), buffer.getReadPointer(c), buffer.getReadPointer(c) + 512);
+    }
+    return out;
+}
+
+// A host may send any rate. One the engine's delay lines cannot serve, or one that is no rate
+// at all, runs as 44100 Hz does: the same latency and the same output, bit for bit, also when
+// it follows a served rate.
+TEST(ProcessorLatency, RatesTheEngineCannotServeRunAsAt44100)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double rates[] = {
+        500000.0, 768000.0, 1.0e6,        5.0e6, 2147483648.0, 1.0e30, std::numeric_limits<double>::max(),
+        inf,      -inf,     std::nan(""), 0.0,   -48000.0};
+
+    FreshProcessor reference;
+    reference.prepare(44100.0);
+    const std::vector<float> expected = render(reference);
+    const int latency = reference.processor.getLatencySamples();
+
+    for (double rate : rates)
+    {
+        SCOPED_TRACE(rate);
+        FreshProcessor fresh;
+        fresh.prepare(rate);
+        EXPECT_EQ(fresh.processor.getEngine().sampleRate, 44100.0f);
+        EXPECT_EQ(fresh.processor.getLatencySamples(), latency);
+        const std::vector<float> out = render(fresh);
+        EXPECT_EQ(fresh.processor.getLatencySamples(), latency);
+        ASSERT_EQ(out.size(), expected.size());
+        EXPECT_EQ(std::memcmp(out.data(), expected.data(), out.size() * sizeof(float)), 0);
+
+        FreshProcessor later;
+        later.prepare(48000.0);
+        later.runBlock();
+        later.prepare(rate);
+        EXPECT_EQ(later.processor.getEngine().sampleRate, 44100.0f);
+        later.runBlock();
+        EXPECT_EQ(later.processor.getLatencySamples(), latency);
     }
 }
 

@@ -171,6 +171,7 @@ TEST(PresetSave, NamesThatCannotBeStoredAsTheyStand)
     for (const char* name : {"a/b", "a\\b", "/tmp/escape", "../escape", "..\\escape"})
     {
         SCOPED_TRACE(name);
+        EXPECT_FALSE(PresetStore::isSavableName(name));
         auto state = stateBlock(0.5f);
         EXPECT_FALSE(store.saveUserPreset(state, name, user));
         EXPECT_EQ(state.getSize(), 60u) << "a refused save leaves the block alone";

@@ -81,6 +81,59 @@ TEST(ListChildrenSorted, KeepsOnlyNamesMatchingThePattern)
     EXPECT_EQ(files.joinIntoString(" "), "A.pilkpreset b.pilkpreset");
 }
 
+// Only names that are valid UTF-8 become framework strings; every other name is skipped, files
+// and folders alike.
+TEST(ListChildrenSorted, SkipsNamesThatAreNotUtf8)
+{
+    struct Case
+    {
+        const char* name;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"a plain", true},
+        {"b caf\xc3\xa9", true},                   // two-byte character
+        {"c \xe2\x82\xac", true},                  // three bytes: the euro sign
+        {"d \xf0\x9d\x84\x9e", true},              // four bytes: a musical symbol
+        {"e \xef\xbf\xbf \xf4\x8f\xbf\xbf", true}, // the largest three- and four-byte code points
+        {"f latin \xe0", false},                   // Latin-1
+        {"g cut \xc3", false},                     // cut after the first byte ...
+        {"h cut \xe2\x82", false},                 // ... or inside a longer character
+        {"i cut \xf0\x9d\x84", false},
+        {"j cut \xe2\x82x", false}, // a character broken off by a plain one
+        {"k \x80 alone", false},    // a continuation byte without a lead
+        {"l \xc0\xaf", false},      // overlong forms
+        {"m \xe0\x80\xaf", false},
+        {"n \xf0\x80\x80\xaf", false},
+        {"o \xed\xa0\x80", false},         // a UTF-16 surrogate
+        {"p \xf4\x90\x80\x80", false},     // beyond U+10FFFF
+        {"q \xf8\x88\x80\x80\x80", false}, // five bytes
+        {"r \xfe \xff", false},
+    };
+
+    PresetTree tree;
+    const auto files = tree.appData.getChildFile("files");
+    const auto folders = tree.appData.getChildFile("folders");
+    ASSERT_TRUE(files.createDirectory() && folders.createDirectory());
+    juce::StringArray expected;
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(PresetTree::writeRaw(PresetTree::rawPath(files, c.name), {1})) << c.name;
+        ASSERT_TRUE(PresetTree::makeRawFolder(PresetTree::rawPath(folders, c.name))) << c.name;
+        if (c.listed)
+            expected.add(juce::String::fromUTF8(c.name));
+    }
+
+    for (const auto& [folder, kind] :
+         {std::pair{files, juce::File::findFiles}, std::pair{folders, juce::File::findDirectories}})
+    {
+        juce::StringArray listed;
+        for (const auto& f : listChildrenSorted(folder, kind, "*"))
+            listed.add(f.getFileName());
+        EXPECT_EQ(listed, expected) << folder.getFileName();
+    }
+}
+
 TEST(PresetFolders, LoadFileResolvesUnderTheUserRootAndRefusesWhatIsNotAFile)
 {
     PresetTree tree;

@@ -102,6 +102,35 @@ TEST(PresetStoreScan, LeavesOutFifosAndLinksToDevices)
     EXPECT_EQ(presetNames(categories[1]).joinIntoString("|"), "Mine");
 }
 
+// Other programs save names in other encodings: Latin-1 "Voil\xe0", a folder name cut inside a
+// character. Such names never reach the framework's strings (whose conversion overruns its
+// buffers on them); they are left out, and everything else is listed as usual.
+TEST(PresetStoreScan, LeavesOutNamesThatAreNotUtf8)
+{
+    PresetTree tree;
+    tree.addFactory("01_Master", "01_A.pilkpreset");
+    tree.addFactory(juce::String::fromUTF8("03_Caf\xc3\xa9"),
+                    juce::String::fromUTF8("01_Cr\xc3\xa8me.pilkpreset"));
+    tree.addUser("Mine.pilkpreset");
+    ASSERT_TRUE(PresetTree::writeRaw(PresetTree::rawPath(tree.user(), "Voil\xe0.pilkpreset")));
+    ASSERT_TRUE(PresetTree::writeRaw(PresetTree::rawPath(tree.user(), "Voil\xc3\xa0.pilkpreset")));
+    ASSERT_TRUE(
+        PresetTree::writeRaw(PresetTree::rawPath(tree.category("01_Master"), "02_Cut\xe2\x82.pilkpreset")));
+    const auto cutCategory = PresetTree::rawPath(tree.factory(), "02_Caf\xc3");
+    ASSERT_TRUE(PresetTree::makeRawFolder(cutCategory));
+    ASSERT_TRUE(PresetTree::writeRaw(cutCategory + "/01_B.pilkpreset"));
+
+    const PresetStore store(tree.appData);
+    const auto categories = store.getCategories();
+    expectConsistent(categories);
+    ASSERT_EQ(categories.size(), 3u);
+    EXPECT_EQ(categories[0].displayName, "Master");
+    EXPECT_EQ(presetNames(categories[0]).joinIntoString("|"), "A");
+    EXPECT_EQ(categories[1].displayName, juce::String::fromUTF8("Caf\xc3\xa9"));
+    EXPECT_EQ(presetNames(categories[1]).joinIntoString("|"), juce::String::fromUTF8("Cr\xc3\xa8me"));
+    EXPECT_EQ(presetNames(categories[2]).joinIntoString("|"), juce::String::fromUTF8("Mine|Voil\xc3\xa0"));
+}
+
 TEST(PresetStoreScan, WithoutFoldersListsOnlyAnEmptyUserCategory)
 {
     PresetTree tree;

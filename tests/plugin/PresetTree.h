@@ -7,9 +7,14 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace presettest
 {
@@ -111,7 +116,12 @@ public:
     {
         appData.createDirectory();
     }
-    ~PresetTree() { appData.deleteRecursively(); }
+    // Removed without the framework, which cannot walk names that are not UTF-8.
+    ~PresetTree()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(appData.getFullPathName().toStdString(), ignored);
+    }
 
     PresetTree(const PresetTree&) = delete;
     PresetTree& operator=(const PresetTree&) = delete;
@@ -138,6 +148,23 @@ public:
     {
         return write(user().getChildFile(fileName), bytes);
     }
+
+    // Files and folders whose paths are taken byte for byte, as another program may have
+    // written them: the framework's strings cannot carry a name that is not UTF-8. Each returns
+    // true when it was made.
+    static std::string rawPath(const juce::File& folder, const std::string& name)
+    {
+        return folder.getFullPathName().toStdString() + "/" + name;
+    }
+    static bool writeRaw(const std::string& path, const Bytes& bytes = presetFile())
+    {
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        if (fd < 0)
+            return false;
+        const bool written = ::write(fd, bytes.data(), bytes.size()) == (ssize_t)bytes.size();
+        return ::close(fd) == 0 && written;
+    }
+    static bool makeRawFolder(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }
 
     const juce::File appData;
 };

@@ -35,6 +35,13 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The nothrow form too, or it would stay the runtime's while its delete is ours: a sanitizer's
+// runtime keeps its own operator new, and reports its blocks freed here as mismatched.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size != 0 ? size : 1);
+}
+
 void operator delete(void* p) noexcept
 {
     std::free(p);

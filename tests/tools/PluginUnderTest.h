@@ -12,10 +12,10 @@ namespace vsttest
 {
 // The built Pilkator.so. It reads whatever presets are installed on this machine (only reads:
 // no state call writes a file); the tests hold for any installed set.
-inline std::unique_ptr<vsthost::Plugin> loadPlugin()
+inline std::unique_ptr<vsthost::Plugin> loadPlugin(const std::string& entryPoint = {})
 {
     std::string error;
-    auto plugin = vsthost::Plugin::load(PILK_PLUGIN_PATH, error);
+    auto plugin = vsthost::Plugin::load(PILK_PLUGIN_PATH, error, entryPoint);
     EXPECT_NE(plugin, nullptr) << error;
     return plugin;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -212,6 +213,19 @@ TEST(RenderCommand, RejectsWhatIsNoPresetFile)
     EXPECT_NE(result.output.find("not a preset file"), std::string::npos) << result.output;
     EXPECT_FALSE(std::filesystem::exists(out.path));
     EXPECT_EQ(run(out.path.string() + " --preset /nonexistent.pilkpreset").status, 1);
+
+    // What is not a regular file of a preset's size is refused before it is read: a device
+    // would never end, a FIFO never answer.
+    const auto fifo =
+        std::filesystem::temp_directory_path() / ("pilk-render-fifo-" + std::to_string(getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo.string()})
+    {
+        const auto refused = run(out.path.string() + " --preset " + path);
+        EXPECT_EQ(refused.status, 1) << path << ": " << refused.output;
+        EXPECT_NE(refused.output.find("cannot read"), std::string::npos) << refused.output;
+    }
+    std::filesystem::remove(fifo);
 }
 
 TEST(RenderCommand, RejectsBadArguments)

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <random>
+#include <thread>
 
 namespace
 {
@@ -110,6 +113,32 @@ TEST(VstPlugin, ReportsTheDelayOfTheOutputAfterResume)
     }
 }
 
+// Whatever rate a host sends, the plug-in works: one its delay lines cannot serve, or no rate at
+// all, runs as 44100 Hz does, with the same latency and the same output.
+TEST(VstPlugin, RatesItCannotServeRunAsAt44100)
+{
+    const auto music = testsignal::makeMusicLike(44100, 0.5);
+    Stereo in;
+    in.left = music.left;
+    in.right = music.right;
+    auto reference = startPlugin(44100.0f, 512);
+    ASSERT_NE(reference, nullptr);
+    const Stereo expected = processAll(*reference, in, 512);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float rate : {5.0e6f, 1.0e6f, 2.15e9f, 1.0e30f, inf, -inf, std::nanf(""), -1.0f})
+    {
+        SCOPED_TRACE(rate);
+        auto plugin = startPlugin(rate, 512);
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_EQ(plugin->latency(), reference->latency());
+        const Stereo out = processAll(*plugin, in, 512);
+        EXPECT_EQ(plugin->latency(), reference->latency());
+        EXPECT_EQ(std::memcmp(out.left.data(), expected.left.data(), out.left.size() * sizeof(float)), 0);
+        EXPECT_EQ(std::memcmp(out.right.data(), expected.right.data(), out.right.size() * sizeof(float)), 0);
+    }
+}
+
 // Settings under which the processed path passes an impulse as one clean spike: the tone
 // control flattened against its band weights, no Maximize, no make-up, no clip, all wet.
 void setTransparent(vsthost::Plugin& plugin, bool lookahead)
@@ -144,6 +173,9 @@ TEST(VstPlugin, ImpulseLeavesAtExactlyTheReportedLatency)
         {48000.0f, 483, 3},
         {96000.0f, 963, 3},
         {192000.0f, 1923, 3},
+        {384000.0f, 3843, 3},
+        // The video pull-down rate: one hundredth of it has a fraction above one half.
+        {47952.0f, 482, 3},
     };
     const int at = 100, blockSize = 256, length = 4096;
     for (const auto& r : rates)
@@ -316,6 +348,169 @@ TEST(VstPlugin, AnnouncesALookaheadChangeToTheHost)
             EXPECT_EQ(plugin->latency(), c.lookaheadLatency);
         }
         EXPECT_FALSE(plugin->waitForHostCall(audioMasterIOChanged, std::chrono::milliseconds(200)));
+    }
+}
+
+// How a host hands over its output buffers: one per channel, one for both (the plug-in's right
+// channel then lands on top of its left), the right one missing, none at all, or the input
+// buffers themselves.
+enum class Outputs
+{
+    separate,
+    shared,
+    rightMissing,
+    noneAtAll,
+    inPlace
+};
+
+const char* nameOf(Outputs outputs)
+{
+    switch (outputs)
+    {
+    case Outputs::separate:
+        return "separate outputs";
+    case Outputs::shared:
+        return "one output for both";
+    case Outputs::rightMissing:
+        return "no right output";
+    case Outputs::noneAtAll:
+        return "no outputs";
+    case Outputs::inPlace:
+        return "in place";
+    }
+    return "";
+}
+
+// Runs in through the plug-in in blocks of blockSize, whatever size the host declared.
+Stereo processWith(vsthost::Plugin& plugin, const Stereo& in, int blockSize, Outputs outputs)
+{
+    const int n = static_cast<int>(in.left.size());
+    Stereo out(in.left.size());
+    Stereo scratch = in;
+    for (int start = 0; start < n; start += blockSize)
+    {
+        const int len = std::min(blockSize, n - start);
+        float* left = scratch.left.data() + start;
+        float* right = scratch.right.data() + start;
+        float* inputs[2] = {left, right};
+        float* outLeft = out.left.data() + start;
+        float* outRight = out.right.data() + start;
+        float* outputArrays[5][2] = {
+            {outLeft, outRight}, {outLeft, outLeft}, {outLeft, nullptr}, {nullptr, nullptr}, {left, right}};
+        plugin.process(inputs, outputArrays[static_cast<int>(outputs)], len);
+        if (outputs == Outputs::inPlace)
+        {
+            std::copy(left, left + len, outLeft);
+            std::copy(right, right + len, outRight);
+        }
+    }
+    return out;
+}
+
+// Hosts send larger blocks than they declared. The framework's client copies such a block into
+// buffers of twice the declared size when the outputs are shared or missing; the plug-in takes
+// it in pieces of the declared size and gives exactly what those blocks give.
+TEST(VstPlugin, BlocksLargerThanDeclaredGiveWhatDeclaredSizeBlocksGive)
+{
+    constexpr int declared = 256;
+    const auto music = testsignal::makeMusicLike(44100, 0.5);
+    Stereo in;
+    in.left = music.left;
+    in.right = music.right;
+    const int whole = static_cast<int>(in.left.size());
+
+    for (Outputs outputs :
+         {Outputs::separate, Outputs::shared, Outputs::rightMissing, Outputs::noneAtAll, Outputs::inPlace})
+    {
+        auto reference = startPlugin(44100.0f, declared);
+        ASSERT_NE(reference, nullptr);
+        const Stereo expected = processWith(*reference, in, declared, outputs);
+        for (int blockSize : {2 * declared + 1, 1000, 4096, whole})
+        {
+            SCOPED_TRACE(testing::Message() << nameOf(outputs) << ", blocks of " << blockSize);
+            auto plugin = startPlugin(44100.0f, declared);
+            ASSERT_NE(plugin, nullptr);
+            const Stereo out = processWith(*plugin, in, blockSize, outputs);
+            EXPECT_EQ(std::memcmp(out.left.data(), expected.left.data(), out.left.size() * sizeof(float)), 0);
+            EXPECT_EQ(std::memcmp(out.right.data(), expected.right.data(), out.right.size() * sizeof(float)),
+                      0);
+        }
+    }
+}
+
+// A host's bypass may come from its own thread while the audio thread processes; the change
+// reaches the audio side at the next block.
+TEST(VstPlugin, HostBypassFromAnotherThreadTakesHoldAtTheNextBlock)
+{
+    auto plugin = startPlugin(44100.0f, 256);
+    ASSERT_NE(plugin, nullptr);
+    const int latency = plugin->latency();
+    std::atomic<bool> done{false};
+    std::thread host(
+        [&]
+        {
+            for (int i = 0; i < 200; ++i)
+                plugin->setHostBypass(i % 2 == 0);
+            plugin->setHostBypass(true);
+            done = true;
+        });
+    Stereo silence(256);
+    while (!done)
+        processAll(*plugin, silence, 256);
+    host.join();
+
+    // Bypassed: only the delay, sample for sample.
+    const auto music = testsignal::makeMusicLike(44100, 0.1);
+    Stereo in;
+    in.left = music.left;
+    in.right = music.right;
+    const Stereo out = processAll(*plugin, in, 256);
+    for (std::size_t i = static_cast<std::size_t>(latency); i < in.left.size(); ++i)
+    {
+        ASSERT_EQ(out.left[i], in.left[i - static_cast<std::size_t>(latency)]) << i;
+        ASSERT_EQ(out.right[i], in.right[i - static_cast<std::size_t>(latency)]) << i;
+    }
+}
+
+std::string displayOf(vsthost::Plugin& plugin, int index)
+{
+    char text[256] = {};
+    plugin.dispatch(effGetParamDisplay, index, 0, text);
+    return text;
+}
+
+// A NaN from the host is no value: the parameter keeps the one it has, for the display, the
+// saved state and the audio alike. Both entry points give the plug-in that behaviour.
+TEST(VstPlugin, IgnoresANaNParameterValue)
+{
+    for (const char* entryPoint : {"VSTPluginMain", "main"})
+    {
+        SCOPED_TRACE(entryPoint);
+        auto plugin = loadPlugin(entryPoint);
+        ASSERT_NE(plugin, nullptr);
+        plugin->setParameter(1, 0.25f);
+        const auto chunk = plugin->getChunk();
+        const std::string display = displayOf(*plugin, 1);
+
+        plugin->setParameter(1, std::numeric_limits<float>::quiet_NaN());
+        char nanText[] = "nan";
+        plugin->dispatch(effString2Parameter, 1, 0, nanText);
+        EXPECT_EQ(plugin->getParameter(1), 0.25f);
+        EXPECT_EQ(displayOf(*plugin, 1), display);
+        EXPECT_EQ(plugin->getChunk(), chunk);
+        EXPECT_TRUE(plugin->hostCalls(audioMasterAutomate).empty());
+
+        // Text that is a value still sets it.
+        char valueText[] = "0.75";
+        plugin->dispatch(effString2Parameter, 1, 0, valueText);
+        EXPECT_EQ(plugin->getParameter(1), 0.75f);
+        plugin->setParameter(1, 0.25f);
+
+        // The state saved afterwards comes back whole.
+        auto restored = loadPlugin(entryPoint);
+        ASSERT_NE(restored, nullptr);
+        restored->setChunk(plugin->getChunk());
+        EXPECT_EQ(restored->getParameter(1), 0.25f);
     }
 }
 

@@ -57,17 +57,20 @@ Levels measure(const vsthost::Audio& audio)
     return levels;
 }
 
-// The values of a preset file, read as the plug-in reads a preset: as many as the payload
-// holds, a short last one as 0, a NaN or infinity skipped.
+// The values of a preset file, read as the plug-in reads a preset: only a regular file of at
+// most 64 KiB, opened without waiting, then as many values as the payload holds, a short last
+// one as 0, a NaN or infinity skipped.
 bool readPreset(const std::string& path, std::vector<std::pair<int, float>>& values, std::string& error)
 {
-    juce::MemoryBlock file;
-    if (!juce::File(juce::File::getCurrentWorkingDirectory().getChildFile(path)).loadFileAsData(file))
+    const auto file =
+        PresetFolders("Pilkator")
+            .loadFile(juce::File::getCurrentWorkingDirectory().getChildFile(path).getFullPathName());
+    if (file == nullptr)
     {
         error = "cannot read " + path;
         return false;
     }
-    const auto payload = PresetStore::parsePresetData(file.getData(), static_cast<int>(file.getSize()));
+    const auto payload = PresetStore::parsePresetData(file->getData(), static_cast<int>(file->getSize()));
     if (payload == nullptr)
     {
         error = path + " is not a preset file";

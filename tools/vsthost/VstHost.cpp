@@ -20,7 +20,8 @@ thread_local Plugin* instanceBeingLoaded = nullptr;
 const VstIntPtr hostVersion = 2400;
 } // namespace
 
-std::unique_ptr<Plugin> Plugin::load(const std::string& path, std::string& error)
+std::unique_ptr<Plugin> Plugin::load(const std::string& path, std::string& error,
+                                     const std::string& entryPoint)
 {
     std::unique_ptr<Plugin> plugin(new Plugin());
     plugin->library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -31,8 +32,9 @@ std::unique_ptr<Plugin> Plugin::load(const std::string& path, std::string& error
         return nullptr;
     }
 
-    auto entry = reinterpret_cast<EntryPoint>(dlsym(plugin->library, "VSTPluginMain"));
-    if (entry == nullptr)
+    auto entry = reinterpret_cast<EntryPoint>(
+        dlsym(plugin->library, entryPoint.empty() ? "VSTPluginMain" : entryPoint.c_str()));
+    if (entry == nullptr && entryPoint.empty())
         entry = reinterpret_cast<EntryPoint>(dlsym(plugin->library, "main"));
     if (entry == nullptr)
     {

@@ -43,7 +43,9 @@ class Plugin
 {
 public:
     // Null with a reason in error when the file cannot be loaded or is no VST 2.4 plug-in.
-    static std::unique_ptr<Plugin> load(const std::string& path, std::string& error);
+    // The entry point is VSTPluginMain, or main when there is none, unless one is named.
+    static std::unique_ptr<Plugin> load(const std::string& path, std::string& error,
+                                        const std::string& entryPoint = {});
     ~Plugin();
 
     Plugin(const Plugin&) = delete;

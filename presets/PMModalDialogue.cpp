@@ -1,0 +1,84 @@
+#include "PMModalDialogue.h"
+
+#include "PMImages.h"
+
+#include <BinaryData.h>
+
+PMModalDialogue::PMModalDialogue(juce::Component* newParentView, Delegate* newDelegate)
+    : titleLabel(juce::String(), juce::String()), messageLabel(juce::String(), juce::String()),
+      labelFont(juce::Typeface::createSystemTypefaceFor(BinaryData::overpassregular_ttf,
+                                                        (size_t)BinaryData::overpassregular_ttfSize)),
+      parentView(newParentView), delegate(newDelegate)
+{
+    const juce::Point<float> buttonSize{48.0f, 24.0f};
+    const auto deleteImage = loadPanelImage("pm_dialog_delete2x_png");
+    deleteButton.setImages(deleteImage, loadPanelImage("pm_dialog_delete_down2x_png"), deleteImage, this,
+                           buttonSize);
+    const auto cancelImage = loadPanelImage("pm_dialog_cancel2x_png");
+    cancelButton.setImages(cancelImage, loadPanelImage("pm_dialog_cancel_down2x_png"), cancelImage, this,
+                           buttonSize);
+    addAndMakeVisible(deleteButton);
+    addAndMakeVisible(cancelButton);
+
+    titleLabel.setFont(labelFont.withHeight(22.0f));
+    messageLabel.setFont(labelFont.withHeight(16.0f));
+    titleLabel.setJustificationType(juce::Justification::centred);
+    messageLabel.setJustificationType(juce::Justification::centred);
+    addAndMakeVisible(titleLabel);
+    addAndMakeVisible(messageLabel);
+}
+
+PMModalDialogue::~PMModalDialogue() = default;
+
+void PMModalDialogue::show(juce::String title, juce::String message, int newValueA, int newValueB)
+{
+    valueA = newValueA;
+    valueB = newValueB;
+    titleLabel.setText(title, juce::dontSendNotification);
+    messageLabel.setText(message, juce::dontSendNotification);
+
+    if (parentView == nullptr)
+        return;
+    setVisible(true);
+    parentView->addChildComponent(this);
+    toFront(false); // also when it was a child already
+}
+
+void PMModalDialogue::buttonClicked(PMSimpleButton* button)
+{
+    if (button != &deleteButton && button != &cancelButton)
+        return;
+
+    // The delegate hears the answer while the dialog is still shown, and may tear the whole
+    // overlay down before it returns.
+    const SafePointer<PMModalDialogue> alive(this);
+    if (delegate != nullptr)
+        delegate->dialogueFinished(dialogueId, button == &deleteButton, valueA, valueB);
+    if (alive == nullptr)
+        return;
+
+    if (parentView != nullptr)
+        parentView->removeChildComponent(this);
+}
+
+void PMModalDialogue::paint(juce::Graphics& g)
+{
+    const double w = getWidth();
+    const double h = getHeight();
+
+    g.fillAll(juce::Colour(0xaa000000));
+    g.setColour(juce::Colour(0xff333333));
+    g.fillRoundedRectangle((float)(w / 2 - 125), (float)(h / 2 - 60), 250.0f, 120.0f, 4.0f);
+}
+
+void PMModalDialogue::resized()
+{
+    const float x0 = (float)(getWidth() / 2.0 - 125.0);
+    const float y0 = (float)(getHeight() / 2.0 - 60.0);
+
+    deleteButton.setBounds((int)(x0 + 250.0f - 48.0f - 10.0f), (int)(y0 + 120.0f - 24.0f - 10.0f), 48, 24);
+    cancelButton.setBounds((int)(x0 + 250.0f - 48.0f - 48.0f - 10.0f - 10.0f),
+                           (int)(y0 + 120.0f - 24.0f - 10.0f), 48, 24);
+    titleLabel.setBounds((int)(x0 + 5.0f), (int)(y0 + 10.0f), 240, 20);
+    messageLabel.setBounds((int)(x0 + 5.0f), (int)(y0 + 10.0f + 35.0f), 240, 15);
+}

@@ -1,0 +1,162 @@
+#include "PMSaveAs.h"
+
+#include "PMImages.h"
+
+#include <BinaryData.h>
+
+PMSaveAs::PMSaveAs(Delegate* newDelegate) : delegate(newDelegate)
+{
+    labelImage = loadPanelImage("pm_label_presetname2x_png");
+
+    const auto cancel = loadPanelImage("pm_dialog_cancel2x_png");
+    cancelButton.setImages(cancel, loadPanelImage("pm_dialog_cancel_down2x_png"), cancel, this,
+                           {48.0f, 24.0f});
+    saveButton.setImages(loadPanelImage("pm_dialog_save2x_png"), loadPanelImage("pm_dialog_save_down2x_png"),
+                         loadPanelImage("pm_dialog_save_disabled2x_png"), this, {56.0f, 24.0f});
+    const auto overwrite = loadPanelImage("pm_dialog_overwrite2x_png");
+    overwriteButton.setImages(overwrite, loadPanelImage("pm_dialog_overwrite_down2x_png"), overwrite, this,
+                              {56.0f, 24.0f});
+    addAndMakeVisible(cancelButton);
+    addAndMakeVisible(saveButton);
+    addAndMakeVisible(overwriteButton);
+    addAndMakeVisible(nameInput);
+
+    nameInput.setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00000000));
+    nameInput.setColour(juce::TextEditor::textColourId, juce::Colour(0xff3d3d3d));
+    nameInput.setColour(juce::TextEditor::highlightColourId, juce::Colour(0xff3d3d3d));
+    nameInput.setColour(juce::TextEditor::highlightedTextColourId, juce::Colour(0xffeeeeee));
+    nameInput.setColour(juce::CaretComponent::caretColourId, juce::Colour(0xff3d3d3d));
+    nameInput.setColour(juce::TextEditor::outlineColourId, juce::Colour(0));
+    nameInput.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colour(0));
+    nameInput.setColour(juce::TextEditor::shadowColourId, juce::Colour(0));
+    // Before any text: text typed later takes the editor's font, text already there would not.
+    nameInput.setFont(
+        juce::Font(juce::Typeface::createSystemTypefaceFor(BinaryData::overpassregular_ttf,
+                                                           (size_t)BinaryData::overpassregular_ttfSize))
+            .withHeight(18.0f));
+
+    nameInput.addListener(this);
+}
+
+PMSaveAs::~PMSaveAs()
+{
+    nameInput.removeListener(this);
+}
+
+void PMSaveAs::show(int newCategory, PresetInfo preset, std::unique_ptr<juce::MemoryBlock> state)
+{
+    category = newCategory;
+    pendingState = std::move(state);
+    // The framework's change notice comes later, and only for a real change: update now.
+    nameInput.setText(preset.name, true);
+    updateButtons();
+}
+
+void PMSaveAs::discardPendingState()
+{
+    pendingState.reset();
+}
+
+void PMSaveAs::updateButtons()
+{
+    const auto name = nameInput.getText();
+
+    // Code points, not bytes, and spaces count. A name the store would refuse is treated like
+    // one too short, so neither button can close the dialog as if it had saved.
+    if (name.length() < 2 || !PresetStore::isSavableName(name))
+    {
+        saveButton.setButtonEnabled(false);
+        saveButton.setVisible(true);
+        overwriteButton.setVisible(false);
+    }
+    else if (delegate != nullptr && delegate->nameExists(category, name))
+    {
+        saveButton.setButtonEnabled(false);
+        saveButton.setVisible(false);
+        overwriteButton.setVisible(true);
+    }
+    else
+    {
+        saveButton.setButtonEnabled(true);
+        saveButton.setVisible(true);
+        overwriteButton.setVisible(false);
+    }
+}
+
+void PMSaveAs::confirm()
+{
+    // The block leaves the dialog for the length of the call: the delegate removes the dialog
+    // (and could destroy it) before it returns, and the block must outlive that either way.
+    const auto state = std::move(pendingState);
+    const int target = category;
+    const auto name = nameInput.getText();
+    if (delegate != nullptr)
+        delegate->saveAsConfirmed(target, name, state.get());
+}
+
+void PMSaveAs::cancel()
+{
+    pendingState.reset();
+    if (delegate != nullptr)
+        delegate->saveAsCancelled();
+}
+
+void PMSaveAs::buttonClicked(PMSimpleButton* button)
+{
+    if (button == &saveButton || button == &overwriteButton)
+        confirm();
+    else if (button == &cancelButton)
+        cancel();
+}
+
+void PMSaveAs::textEditorTextChanged(juce::TextEditor&)
+{
+    updateButtons();
+}
+
+// Return saves only where Save itself could be clicked: never as Overwrite. The field reports
+// keys through the message queue, so a second Return typed before the first closed the dialog
+// arrives after it; only an open dialog (one with a parent) answers keys.
+void PMSaveAs::textEditorReturnKeyPressed(juce::TextEditor&)
+{
+    if (getParentComponent() != nullptr && saveButton.isVisible() && saveButton.isButtonEnabled())
+        confirm();
+}
+
+void PMSaveAs::textEditorEscapeKeyPressed(juce::TextEditor&)
+{
+    if (getParentComponent() != nullptr)
+        cancel();
+}
+
+void PMSaveAs::paint(juce::Graphics& g)
+{
+    const double w = getWidth();
+    const double h = getHeight();
+
+    g.fillAll(juce::Colour(0xaa000000));
+
+    g.setColour(juce::Colour(0xff333333));
+    g.fillRoundedRectangle((float)(w / 2 - 107), (float)(h / 2 - 28), 214.0f, 78.0f, 4.0f);
+
+    g.setColour(juce::Colour(0xffeeeeee));
+    g.fillRoundedRectangle((float)(w / 2 - 100), (float)(h / 2 - 9.6), 200.0f, 24.0f, 4.0f);
+
+    if (labelImage.isValid())
+        g.drawImage(labelImage, {(float)(w / 2 - 100), (float)((h / 2 - 9.6) - 11), 53.0f, 7.0f},
+                    juce::RectanglePlacement::stretchToFit);
+}
+
+void PMSaveAs::resized()
+{
+    const float a = (float)(getWidth() / 2.0 - 100.0);
+    const float c = (float)(getHeight() / 2.0 - 9.6);
+
+    nameInput.setBounds(juce::roundToInt(a), juce::roundToInt(c), 200, 24);
+
+    const int buttonX = (int)(a + 200.0f - 56.0f);
+    const int buttonY = (int)(c + 24.0f + 5.0f);
+    saveButton.setBounds(buttonX, buttonY, 56, 24);
+    overwriteButton.setBounds(buttonX, buttonY, 56, 24);
+    cancelButton.setBounds((int)(a + 200.0f - 48.0f - 56.0f - 8.0f), buttonY, 48, 24);
+}
