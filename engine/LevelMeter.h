@@ -59,7 +59,7 @@ private:
             lanePeak = magnitude;
     }
 
-    // The largest of lanePeak and the magnitudes, four samples to a step; NaNs left out as
+    // The largest of lanePeak and the magnitudes, eight samples to a step; NaNs left out as
     // feed leaves them.
     static float runPeak(float lanePeak, const float* v, int n);
 
