@@ -59,15 +59,11 @@ PILK_WIDE_LANES void GainComputerParams::computeGainRun(const float* x, float* c
             kind[i] = loud ? (normal ? assembled : library) : quiet;
         }
 
-        // The library's logarithm of the mantissa: for every step at once where the engine
-        // runs the library's steps itself, otherwise only where it is needed, a call that no
+        // The library's logarithm of the mantissa, only where it is needed: a call that no
         // other loop carries.
-        if (log_ten_detail::logsLikeTheLibrary)
-            log_ten_detail::logOfMantissas(mantissa, logs, m);
-        else
-            for (int i = 0; i < m; ++i)
-                if (kind[i] == assembled)
-                    logs[i] = std::log(mantissa[i]);
+        for (int i = 0; i < m; ++i)
+            if (kind[i] == assembled)
+                logs[i] = std::log(mantissa[i]);
         int others = 0;
         for (int i = 0; i < m; ++i)
             others |= kind[i] == library ? 1 : 0;

@@ -51,14 +51,6 @@ inline bool isPositiveNormal(std::uint32_t bits)
     return bits - 0x00800000u < 0x7f000000u;
 }
 
-// ln m for n mantissas at once, each the library's logf(m) to the bit. Where the library's
-// logf is the fused multiply-add form that processors with AVX2 and FMA get, its steps run
-// here four at a time; elsewhere each goes to the library.
-void logOfMantissas(const float* mantissas, float* logs, int n);
-
-// Set once at start-up: logOfMantissas runs the library's steps itself.
-extern const bool logsLikeTheLibrary;
-
 inline float assembled(float x)
 {
     std::uint32_t bits;

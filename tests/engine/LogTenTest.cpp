@@ -34,24 +34,4 @@ TEST(LogTen, EqualsTheLibraryLog10fAcrossTheFloats)
     EXPECT_TRUE(std::isnan(logTen(NAN)));
 }
 
-// Every mantissa the log10 assembly asks for, all of [0.5, 2), in runs of every length mod 4.
-TEST(LogTen, LogsOfMantissasEqualTheLibraryLogfForEveryMantissa)
-{
-    std::vector<float> mantissas, logs;
-    for (std::uint32_t b = 0x3f000000u; b < 0x40000000u; ++b)
-        mantissas.push_back(fromBits(b));
-    logs.resize(mantissas.size());
-    const int total = static_cast<int>(mantissas.size());
-    int at = 0;
-    for (int run = 1; at < total; run = run % 131 + 1)
-    {
-        const int n = std::min(run, total - at);
-        log_ten_detail::logOfMantissas(mantissas.data() + at, logs.data() + at, n);
-        at += n;
-    }
-    for (int i = 0; i < total; ++i)
-        ASSERT_EQ(bits(logs[static_cast<std::size_t>(i)]),
-                  bits(std::log(mantissas[static_cast<std::size_t>(i)])))
-            << "m = " << mantissas[static_cast<std::size_t>(i)];
-}
 } // namespace
