@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DelayLine.h"
+#include "LogTen.h"
 #include "PowerOfTen.h"
 
 #include <cmath>
@@ -34,17 +35,48 @@ struct GainComputerParams
         return computeGainFromLevel(x);
     }
 
-private:
-    float computeGainFromLevel(float x) const;
-
     // A magnitude below which the level lies surely under the knee. Derived again on the first
-    // call after threshold or knee changed, so the fields above may be written directly.
+    // call after threshold or knee changed, so the fields above may be written directly; a run
+    // of calls over which they hold may take it once.
     float quietBound() const
     {
         if (!sameBits(boundThreshold, thresholdDb) || !sameBits(boundKnee, kneeDb))
             deriveQuietBound();
         return bound;
     }
+
+    // computeGain without the bound.
+    float computeGainFromLevel(float x) const { return gainFromLevel(x, Curve(*this)); }
+
+    // computeGain of each x of a run over which ratio, threshold and knee hold.
+    void computeGainRun(const float* x, float* changes, int n) const;
+
+private:
+    // What the curve derives from ratio, threshold and knee, taken once for a run.
+    struct Curve
+    {
+        explicit Curve(const GainComputerParams& p)
+            : thresholdDb(p.thresholdDb), halfKnee(p.kneeDb * 0.5f), slope(1.0f / p.ratio - 1.0f),
+              kneeStart(p.thresholdDb - halfKnee), kneeEnd(p.thresholdDb + halfKnee),
+              kneeWidth2(p.kneeDb + p.kneeDb)
+        {
+        }
+        float thresholdDb, halfKnee, slope, kneeStart, kneeEnd, kneeWidth2;
+    };
+
+    static float gainFromLevel(float x, const Curve& c)
+    {
+        if (x == 0.0f)
+            return 0.0f;
+        const float level = 20.0f * logTen(std::fabs(x));
+        if (c.kneeStart > level)
+            return 0.0f;
+        if (level >= c.kneeEnd)
+            return (level - c.thresholdDb) * c.slope;
+        const float intoKnee = level - c.thresholdDb + c.halfKnee;
+        return ((intoKnee * intoKnee) * c.slope) / c.kneeWidth2;
+    }
+
     void deriveQuietBound() const;
 
     // NaN keys: the first call always derives.
@@ -63,6 +95,9 @@ struct Ballistics
     float state = 0.0f;
 
     void updateCoefficients(int sampleRate);
+
+    // n steps on the gain changes d, as in the detector: the state after each in states[i].
+    void advanceRun(const float* changes, float* states, int n);
 };
 
 // One-pole smoothing coefficient for a time constant in seconds; a time of exactly 0 follows
@@ -90,6 +125,9 @@ struct SidechainHighPass
         y1 = y;
         return y;
     }
+
+    // n steps of process; in and out may be the same.
+    void processRun(const float* in, float* out, int n);
 };
 
 // Level to linear gain: sidechain filter, gain computer, ballistics and make-up.
@@ -149,6 +187,11 @@ struct CompressorDetector
         ballistics.state = (1.0f - k) * ballistics.state + s * k;
     }
 
+    // n steps of advance() over levels, with ratio and threshold holding throughout: the
+    // filter over all of them, then the gain computer, then the ballistics, the state after
+    // each step in states[i]. changes receives the gain changes; levels may be changes.
+    void advanceRun(const float* levels, float* changes, float* states, int n);
+
     // 10^(db / 20): the division in single precision, the power in double, the result rounded
     // back to single. A power of ten with an exponent of exactly 0 is exactly 1.
     static float dbToGain(float db)
@@ -200,6 +243,19 @@ public:
             detectorLine.processOne((std::fabs(detectorLeft) + std::fabs(detectorRight)) * 0.5f));
     }
 
+    // The longest run processTwinSteps takes at once; longer ones go in pieces.
+    static constexpr int maxRun = 64;
+
+    // The engine's two steps per sample over a run: for each i, advanceSample(lowL[i], lowR[i],
+    // lowL[i], lowR[i]), then processSample on sumL[i], sumR[i] as both signal and detector pair,
+    // its results in outL[i], outR[i]. With ratios and thresholds given, each sample first writes
+    // ratios[i] and thresholds[i] into the detector, as the engine's threshold law does while
+    // its ramp runs; makeUps[i] receives the detector's make-up of that sample. The same
+    // results and state as the calls it stands for, bit for bit.
+    void processTwinSteps(const float* lowL, const float* lowR, const float* sumL, const float* sumR,
+                          const float* ratios, const float* thresholds, float* outL, float* outR,
+                          float* makeUps, int n);
+
     // Delay sizing: ceil(sampleRate * seconds), the product in single precision, held to 0..9999.
     static int delayInSamples(int sampleRate, float seconds);
 
@@ -216,11 +272,35 @@ public:
     GainComputerParams limiter;
 
 private:
+    void twinStepRun(const float* lowL, const float* lowR, const float* sumL, const float* sumR,
+                     const float* ratios, const float* thresholds, float* outL, float* outR, float* makeUps,
+                     int n);
+
+    // What one run leaves from stage to stage.
+    struct TwinStepScratch
+    {
+        float levels[2 * maxRun];  // detector inputs, first and second step in turn
+        float delayed[2 * maxRun]; // the same through the detector line, then the filter
+        float changes[2 * maxRun]; // the gain computer's results
+        float states[2 * maxRun];  // ballistics state after each step
+        float gains[maxRun];
+        float signalL[maxRun]; // the second step's signal through the lines
+        float signalR[maxRun];
+    } scratch;
+
     // Its ratio is the largest float, so 1 / ratio - 1 is exactly -1: below the knee a channel
     // passes, above it the channel comes out at magnitude 1.
     float limit(float x) const
     {
         const float change = limiter.computeGain(x);
+        return change == 0.0f ? x : x * CompressorDetector::dbToGain(change);
+    }
+    // limit() with the limiter's bound taken once.
+    float limitBelow(float x, float bound) const
+    {
+        if (std::fabs(x) < bound)
+            return x;
+        const float change = limiter.computeGainFromLevel(x);
         return change == 0.0f ? x : x * CompressorDetector::dbToGain(change);
     }
 };

@@ -16,3 +16,153 @@ void BandSplitter::reset(int sampleRate)
     coefLow = std::sin(lowCornerHz / sr * pi) * 2.0;
     coefHigh = std::sin(highCornerHz / sr * pi) * 2.0;
 }
+
+namespace
+{
+constexpr double epsilon = 2.3283064370807974e-10; // as in split()
+constexpr int maxRun = 64;
+
+// The inputs of a run, three from before it first: x3 of sample i is input[i]; and the three
+// last ones back into the splitters afterwards.
+void gatherInputs(const BandSplitter& left, const BandSplitter& right, const float* xL, const float* xR,
+                  ChannelPair* input, int m)
+{
+    input[0] = ChannelPair{left.pastInput3, right.pastInput3};
+    input[1] = ChannelPair{left.pastInput2, right.pastInput2};
+    input[2] = ChannelPair{left.pastInput1, right.pastInput1};
+    for (int i = 0; i < m; ++i)
+        input[i + 3] = ChannelPair{xL[i], xR[i]};
+}
+
+void keepLastInputs(BandSplitter& left, BandSplitter& right, const ChannelPair* input, int m)
+{
+    left.pastInput3 = input[m][0], left.pastInput2 = input[m + 1][0], left.pastInput1 = input[m + 2][0];
+    right.pastInput3 = input[m][1], right.pastInput2 = input[m + 1][1], right.pastInput1 = input[m + 2][1];
+}
+
+// The bands from x3 and the last stages of both chains, and the rebuilt input.
+inline void finishSample(ChannelPair x3, ChannelPair low4, ChannelPair high4, BandSplitter::PairedBands& b,
+                         float& dryL, float& dryR)
+{
+    b.high = x3 - high4;
+    b.mid = x3 - (b.high + low4);
+    b.low = low4;
+    const ChannelPair dry = (b.mid + b.low) + b.high;
+    dryL = static_cast<float>(dry[0]);
+    dryR = static_cast<float>(dry[1]);
+}
+
+typedef double FourDoubles __attribute__((vector_size(32)));
+
+// With AVX the low and the high chain of both channels share four lanes {low left, low right,
+// high left, high right}: one instruction per operation advances all four stages of a rank.
+__attribute__((target("avx"))) void splitPairWide(BandSplitter& left, BandSplitter& right, const float* xL,
+                                                  const float* xR, BandSplitter::PairedBands* bands,
+                                                  float* dryL, float* dryR, int n)
+{
+    const FourDoubles e = {epsilon, epsilon, epsilon, epsilon};
+    const FourDoubles c = {left.coefLow, right.coefLow, left.coefHigh, right.coefHigh};
+    for (int start = 0; start < n; start += maxRun)
+    {
+        const int m = n - start < maxRun ? n - start : maxRun;
+        ChannelPair input[maxRun + 3];
+        gatherInputs(left, right, xL + start, xR + start, input, m);
+
+        FourDoubles s1 = {left.lowStage1, right.lowStage1, left.highStage1, right.highStage1};
+        FourDoubles s2 = {left.lowStage2, right.lowStage2, left.highStage2, right.highStage2};
+        FourDoubles s3 = {left.lowStage3, right.lowStage3, left.highStage3, right.highStage3};
+        FourDoubles s4 = {left.lowStage4, right.lowStage4, left.highStage4, right.highStage4};
+        for (int i = 0; i < m; ++i)
+        {
+            const ChannelPair x2 = input[i + 3];
+            const FourDoubles x = __builtin_shufflevector(x2, x2, 0, 1, 0, 1);
+            s1 = ((x - s1) * c + e) + s1;
+            s2 = (s1 - s2) * c + s2;
+            s3 = (s2 - s3) * c + s3;
+            s4 = (s3 - s4) * c + s4;
+            finishSample(input[i], __builtin_shufflevector(s4, s4, 0, 1),
+                         __builtin_shufflevector(s4, s4, 2, 3), bands[start + i], dryL[start + i],
+                         dryR[start + i]);
+        }
+
+        left.lowStage1 = s1[0], left.lowStage2 = s2[0], left.lowStage3 = s3[0], left.lowStage4 = s4[0];
+        right.lowStage1 = s1[1], right.lowStage2 = s2[1], right.lowStage3 = s3[1], right.lowStage4 = s4[1];
+        left.highStage1 = s1[2], left.highStage2 = s2[2], left.highStage3 = s3[2], left.highStage4 = s4[2];
+        right.highStage1 = s1[3], right.highStage2 = s2[3], right.highStage3 = s3[3],
+        right.highStage4 = s4[3];
+        keepLastInputs(left, right, input, m);
+    }
+}
+
+bool hasAvx()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+#else
+    return false;
+#endif
+}
+
+// Taken once at start-up, so that the audio thread only reads it.
+const bool wideLanes = hasAvx();
+} // namespace
+
+bool BandSplitter::hasWideLanes()
+{
+    return wideLanes;
+}
+
+void BandSplitter::splitPair(BandSplitter& left, BandSplitter& right, const float* xL, const float* xR,
+                             PairedBands* bands, float* dryL, float* dryR, int n)
+{
+    if (wideLanes)
+        splitPairWide(left, right, xL, xR, bands, dryL, dryR, n);
+    else
+        splitPairNarrow(left, right, xL, xR, bands, dryL, dryR, n);
+}
+
+void BandSplitter::splitPairWideForTests(BandSplitter& left, BandSplitter& right, const float* xL,
+                                         const float* xR, PairedBands* bands, float* dryL, float* dryR, int n)
+{
+    splitPairWide(left, right, xL, xR, bands, dryL, dryR, n);
+}
+
+void BandSplitter::splitPairNarrow(BandSplitter& left, BandSplitter& right, const float* xL, const float* xR,
+                                   PairedBands* bands, float* dryL, float* dryR, int n)
+{
+    const ChannelPair e = {epsilon, epsilon};
+    const ChannelPair cLow = {left.coefLow, right.coefLow};
+    const ChannelPair cHigh = {left.coefHigh, right.coefHigh};
+    for (int start = 0; start < n; start += maxRun)
+    {
+        const int m = n - start < maxRun ? n - start : maxRun;
+        ChannelPair input[maxRun + 3];
+        gatherInputs(left, right, xL + start, xR + start, input, m);
+
+        ChannelPair l1 = {left.lowStage1, right.lowStage1}, l2 = {left.lowStage2, right.lowStage2};
+        ChannelPair l3 = {left.lowStage3, right.lowStage3}, l4 = {left.lowStage4, right.lowStage4};
+        ChannelPair h1 = {left.highStage1, right.highStage1}, h2 = {left.highStage2, right.highStage2};
+        ChannelPair h3 = {left.highStage3, right.highStage3}, h4 = {left.highStage4, right.highStage4};
+        for (int i = 0; i < m; ++i)
+        {
+            const ChannelPair x = input[i + 3];
+            l1 = ((x - l1) * cLow + e) + l1;
+            l2 = (l1 - l2) * cLow + l2;
+            l3 = (l2 - l3) * cLow + l3;
+            l4 = (l3 - l4) * cLow + l4;
+            h1 = ((x - h1) * cHigh + e) + h1;
+            h2 = (h1 - h2) * cHigh + h2;
+            h3 = (h2 - h3) * cHigh + h3;
+            h4 = (h3 - h4) * cHigh + h4;
+            finishSample(input[i], l4, h4, bands[start + i], dryL[start + i], dryR[start + i]);
+        }
+
+        left.lowStage1 = l1[0], left.lowStage2 = l2[0], left.lowStage3 = l3[0], left.lowStage4 = l4[0];
+        right.lowStage1 = l1[1], right.lowStage2 = l2[1], right.lowStage3 = l3[1], right.lowStage4 = l4[1];
+        left.highStage1 = h1[0], left.highStage2 = h2[0], left.highStage3 = h3[0], left.highStage4 = h4[0];
+        right.highStage1 = h1[1], right.highStage2 = h2[1], right.highStage3 = h3[1],
+        right.highStage4 = h4[1];
+        keepLastInputs(left, right, input, m);
+    }
+}

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+// Two channels side by side, the left in lane 0 and the right in lane 1: each operation works
+// on the two lanes apart and rounds in each exactly as on a single double.
+typedef double ChannelPair __attribute__((vector_size(16)));
+
 // Splits one channel into low, mid and high bands, in double precision, so that the three
 // add up to the input of three samples before.
 struct BandSplitter
@@ -21,6 +25,14 @@ struct BandSplitter
     double coefHigh = 0.0;
     double highStage1 = 0.0, highStage2 = 0.0, highStage3 = 0.0, highStage4 = 0.0;
     double pastInput1 = 0.0, pastInput2 = 0.0, pastInput3 = 0.0;
+
+    // The bands of both channels at one sample.
+    struct PairedBands
+    {
+        ChannelPair low;
+        ChannelPair mid;
+        ChannelPair high;
+    };
 
     void reset(int sampleRate);
 
@@ -44,6 +56,20 @@ struct BandSplitter
         pastInput1 = x;
         return x3;
     }
+
+    // n samples through the left and the right splitter at once: bands[i] as split() gives them
+    // for xL[i] and xR[i], dryL[i] and dryR[i] the rebuilt inputs (float)((mid + low) + high).
+    // Where the processor has AVX, both chains of both channels run in four lanes at once,
+    // otherwise each chain in a pair of lanes; the results are the same bits.
+    static void splitPair(BandSplitter& left, BandSplitter& right, const float* xL, const float* xR,
+                          PairedBands* bands, float* dryL, float* dryR, int n);
+
+    // The two forms splitPair chooses between, for the tests; the wide one needs AVX.
+    static bool hasWideLanes();
+    static void splitPairNarrow(BandSplitter& left, BandSplitter& right, const float* xL, const float* xR,
+                                PairedBands* bands, float* dryL, float* dryR, int n);
+    static void splitPairWideForTests(BandSplitter& left, BandSplitter& right, const float* xL,
+                                      const float* xR, PairedBands* bands, float* dryL, float* dryR, int n);
 
     Bands split(double x)
     {

@@ -42,6 +42,15 @@ public:
             readIndex = 0;
     }
 
+    // n calls of processOne over in, their results in out: the same ring, positions and
+    // results, with the ring moved by block copies. in and out must not overlap.
+    void processBlock(const float* in, float* out, int n);
+
+    // n pairs of calls, processOne(first[j]) with its result unused, then
+    // out[j] = processOne(second[j]): a line stepped twice per sample, of which only the second
+    // step's result is wanted.
+    void processPairs(const float* first, const float* second, float* out, int n);
+
     int getDelay() const { return delay; }
 
     // The distance actually read: a negative delay reads as 0, one beyond the ring as

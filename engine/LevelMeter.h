@@ -37,6 +37,13 @@ public:
         raise(peak.lane[1], right);
     }
 
+    // Audio thread: n samples at once, as n calls of feed would leave the peaks.
+    void feedRun(const float* left, const float* right, int n)
+    {
+        peak.lane[0] = runPeak(peak.lane[0], left, n);
+        peak.lane[1] = runPeak(peak.lane[1], right, n);
+    }
+
     // Audio thread, end of block: hands the block's peaks over and asks for a snapshot.
     void endBlock();
 
@@ -51,6 +58,10 @@ private:
         if (lanePeak <= magnitude)
             lanePeak = magnitude;
     }
+
+    // The largest of lanePeak and the magnitudes, eight samples to a step; NaNs left out as
+    // feed leaves them.
+    static float runPeak(float lanePeak, const float* v, int n);
 
     Float4 peak{floor};               // audio thread only: since the last hand-over
     std::atomic<float> handedOver[4]; // peaks waiting for the read-out

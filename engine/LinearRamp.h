@@ -32,6 +32,27 @@ struct LinearRamp
         return target;
     }
 
+    // n values as n calls of nextValue give them. True when the ramp rested throughout: every
+    // value is then the target.
+    bool fill(float* values, int n)
+    {
+        // Locals, which the stores into values cannot reach.
+        const bool resting = countdown <= 0;
+        const int counted = countdown > 0 ? (countdown < n ? countdown : n) : 0;
+        float value = current;
+        for (int i = 0; i < counted; ++i)
+        {
+            value = value + step;
+            values[i] = value;
+        }
+        current = value;
+        countdown -= counted;
+        const float rest = target;
+        for (int i = counted; i < n; ++i)
+            values[i] = rest;
+        return resting;
+    }
+
     void jumpToTarget()
     {
         current = target;

@@ -1,6 +1,7 @@
 #include "PilkProcessor.h"
 
 #include "DenormalGuard.h"
+#include "WideLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,13 @@ void PilkProcessor::selectCompressorSet()
     updateBandSettings();
 }
 
+void PilkProcessor::bandSettings(float c, float ratioSwitch, float& thresholdDb, float& compressorRatio)
+{
+    const float b = ratioFactor(ratioSwitch);
+    thresholdDb = ((c * 0.86f - 0.17f) + 0.17f) * 48.0f - 48.0f;
+    compressorRatio = ((0.82f - c * 0.68f) * b) * 19.0f + 1.0f;
+}
+
 void PilkProcessor::writeBandSettings()
 {
     const float c = 1.0f - inverseThreshold.current;
@@ -168,10 +176,8 @@ void PilkProcessor::writeBandSettings()
     settingsThreshold = c;
     settingsRatio = ratio;
 
-    const float b = ratioFactor(ratio);
-    const float thresholdDb = ((c * 0.86f - 0.17f) + 0.17f) * 48.0f - 48.0f;
-    const float compressorRatio = ((0.82f - c * 0.68f) * b) * 19.0f + 1.0f;
-
+    float thresholdDb, compressorRatio;
+    bandSettings(c, ratio, thresholdDb, compressorRatio);
     CompressorDetector& detector = activeCompressor->detector;
     detector.setRatio(compressorRatio);
     detector.setThresholdDb(thresholdDb);
@@ -207,144 +213,32 @@ void PilkProcessor::resetRamps()
     mix.jumpToTarget();
 }
 
+// The signal path runs stage by stage over runs of up to Run::size samples. Within a stage
+// each sample goes through the same operations in the same order as in a sample-by-sample
+// loop, and each stage's state (a splitter, a ramp, a delay line, the compressor) sees its
+// samples in the same order; only the interleaving between stages differs, which no result
+// depends on. Input and output may be the same buffers: a run's inputs are all read before
+// any of its outputs is written.
 void PilkProcessor::process(const float* inL, const float* inR, float* outL, float* outR, int n)
 {
     const DenormalGuard noDenormals;
 
-    const float bypassFactor = bypass ? 0.0f : 1.0f;
+    block.bypassFactor = bypass ? 0.0f : 1.0f;
     activeCompressor->setAttackTime(attackSeconds * attackFactor(attack));
     activeCompressor->setReleaseTime(releaseSeconds * releaseFactor(release));
-
-    const bool stereo = inR != nullptr;
-    const bool lookaheadOn = lookahead >= 0.5f;
-    const bool maximizeOn = maximize >= 0.5f;
-    const bool clipOn = !(brickwall == 0.0f); // a NaN counts as on
-    const bool withLookahead = activeCompressor == &lookaheadCompressor;
+    block.stereo = inR != nullptr;
+    block.lookaheadOn = lookahead >= 0.5f;
+    block.maximizeOn = maximize >= 0.5f;
+    block.clipOn = !(brickwall == 0.0f); // a NaN counts as on
+    block.withLookahead = activeCompressor == &lookaheadCompressor;
     // Never the case after construction; a disabled compressor is not stepped at all.
-    const bool compressorRuns = activeCompressor->disabled == 0;
-    float ceilingGain = std::numeric_limits<float>::quiet_NaN(); // never sameBits with a ramp value
-    float directCeiling = 1.0f;
-    const double mid09 = 0.9f;
-    const double high12 = 1.2f;
+    block.compressorRuns = activeCompressor->disabled == 0;
 
-    for (int i = 0; i < n; ++i)
+    for (int start = 0; start < n; start += Run::size)
     {
-        const float gOut = outputGain.nextValue();
-        const float gIn = inputGain.nextValue();
-        const float el = eqLowGain.nextValue();
-        const float em = eqMidGain.nextValue();
-        const float eh = eqHighGain.nextValue();
-        const float invThreshold = inverseThreshold.nextValue();
-        const float manualMakeUp = makeUpGain.nextValue();
-        const float x = mix.nextValue() * bypassFactor;
-
-        updateBandSettings();
-
-        // Without lookahead the limiter cannot catch every peak, so the clip follows the
-        // output gain down.
-        if (!withLookahead && !sameBits(gOut, ceilingGain))
-        {
-            ceilingGain = gOut;
-            directCeiling = std::sin(static_cast<float>(static_cast<double>(gOut) * pi * 0.5));
-        }
-        const float ceiling = withLookahead ? 1.0f : directCeiling;
-
-        const float xL = audioOrSilence(inL[i]);
-        const float xR = stereo ? audioOrSilence(inR[i]) : 0.0f;
-
-        BandSplitter::Bands left = splitterLeft.split(xL);
-        BandSplitter::Bands right = splitterRight.split(xR);
-        float dryL = static_cast<float>((left.mid + left.low) + left.high);
-        float dryR = static_cast<float>((right.mid + right.low) + right.high);
-
-        const double gainIn = gIn;
-        left.low *= gainIn;
-        left.mid *= gainIn;
-        left.high *= gainIn;
-        right.low *= gainIn;
-        right.mid *= gainIn;
-        right.high *= gainIn;
-
-        const float aL = dryL * gIn;
-        const float aR = dryR * gIn;
-        float inputEntry = aL + aR;
-        if (stereo)
-            inputEntry = inputEntry * 0.707f;
-        inputHistory.write(historyIndex, inputEntry);
-        inputMeter.feed(aL, aR);
-
-        if (lookaheadOn)
-        {
-            dryL = dryDelayLeft.processOne(dryL);
-            dryR = dryDelayRight.processOne(dryR);
-        }
-
-        // The first step only moves the compressor's lines and detector on; its results are
-        // not used.
-        if (compressorRuns)
-        {
-            const float lowL = static_cast<float>(left.low);
-            const float lowR = static_cast<float>(right.low);
-            activeCompressor->advanceSample(lowL, lowR, lowL, lowR);
-        }
-
-        const double dEl = el, dEm = em, dEh = eh;
-        float sumL =
-            static_cast<float>((left.low * dEl + (left.mid * mid09) * dEm) + (left.high * high12) * dEh);
-        float sumR =
-            static_cast<float>((right.low * dEl + (right.mid * mid09) * dEm) + (right.high * high12) * dEh);
-
-        float y = invThreshold > 0.6f ? invThreshold - 0.6f : 0.0f;
-        if (!maximizeOn)
-            y = 0.0f;
-        const float drive = y * 4.0f + 1.0f;
-        sumL = sumL * drive;
-        sumR = sumR * drive;
-
-        float wL = sumL;
-        float wR = sumR;
-        if (compressorRuns)
-            activeCompressor->processSample(wL, wR, sumL, sumR);
-
-        float compressedEntry = wL + wR;
-        if (stereo)
-            compressedEntry = compressedEntry * 0.707f;
-        if (maximizeOn)
-            compressedEntry = compressedEntry / activeCompressor->detector.makeUpDb;
-        compressedHistory.write(historyIndex, compressedEntry);
-
-        const float makeUp = maximizeOn ? (y + y + 1.0f) : (manualMakeUp * 10.0f + 1.0f);
-        wL = wL * makeUp;
-        wR = wR * makeUp;
-
-        wL = wL * gOut;
-        wR = wR * gOut;
-
-        if (clipOn)
-        {
-            if (wL > ceiling)
-                wL = ceiling;
-            if (wL < -ceiling)
-                wL = -ceiling;
-            if (wR > ceiling)
-                wR = ceiling;
-            if (wR < -ceiling)
-                wR = -ceiling;
-        }
-
-        float outputEntry = wL + wR;
-        if (stereo)
-            outputEntry = static_cast<float>(static_cast<double>(outputEntry) * 0.707);
-        outputHistory.write(historyIndex, outputEntry);
-        historyIndex = (historyIndex + 1) & (DisplayHistory::size - 1);
-
-        const float yL = (1.0f - x) * dryL + wL * x;
-        const float yR = (1.0f - x) * dryR + wR * x;
-        outputMeter.feed(yL, yR);
-
-        outL[i] = yL;
-        if (outR != nullptr)
-            outR[i] = yR;
+        const int m = std::min(Run::size, n - start);
+        processRun(inL + start, inR != nullptr ? inR + start : nullptr, outL + start,
+                   outR != nullptr ? outR + start : nullptr, m);
     }
 
     recoverFromNonFiniteState();
@@ -352,6 +246,309 @@ void PilkProcessor::process(const float* inL, const float* inR, float* outL, flo
     inputMeter.endBlock();
     outputMeter.endBlock();
     newData.store(true, std::memory_order_release);
+}
+
+void PilkProcessor::processRun(const float* inL, const float* inR, float* outL, float* outR, int n)
+{
+    readRamps(n);                // ramps: each one's value per sample
+    readInputs(inL, inR, n);     // inputs, what no audio signal holds taken as silence
+    split(n);                    // split: three bands per channel, the input rebuilt 3 samples late
+    delayDry(n);                 // dry path: the rebuilt input, delayed while Lookahead is on
+    tone(n);                     // tone: input gain and the weighted sum of the bands
+    driveForMaximize(n);         // drive: Maximize pushes the recombined signal into the compressor
+    compress(n);                 // compressor steps: the low band, then the recombined signal
+    makeUpAndOutputGain(n);      // make-up (Maximize's or the manual one), then the output gain
+    clip(n);                     // output and clip: Brickwall
+    mixDryAndWet(n);             // mix: dry and processed signal
+    meterAndRecord(n);           // meters and histories
+    writeOutputs(outL, outR, n); // outputs: after every input of the run was read
+}
+
+bool PilkProcessor::Run::RampValues::take(LinearRamp& ramp, int n)
+{
+    if (ramp.countdown <= 0 && sameBits(ramp.target, heldTarget) && heldCount >= n)
+        return true;
+    const bool resting = ramp.fill(values, n);
+    heldTarget = ramp.target;
+    heldCount = resting ? n : 0;
+    return resting;
+}
+
+PILK_WIDE_LANES void PilkProcessor::readRamps(int n)
+{
+    Run& r = run;
+    r.outputGain.take(outputGain, n);
+    const bool inputRests = r.inputGain.take(inputGain, n);
+    const bool lowRests = r.eqLow.take(eqLowGain, n);
+    const bool midRests = r.eqMid.take(eqMidGain, n);
+    const bool highRests = r.eqHigh.take(eqHighGain, n);
+    r.toneGainsRest = inputRests && lowRests && midRests && highRests;
+
+    // The threshold law reads the accumulated value, which stops where the ramp ends.
+    const int counting = inverseThreshold.countdown;
+    r.thresholdRests = r.inverseThreshold.take(inverseThreshold, n);
+    if (!r.thresholdRests)
+        for (int i = 0; i < n; ++i)
+            r.thresholdCurrent[i] = i < counting ? r.inverseThreshold[i] : inverseThreshold.current;
+
+    r.makeUpGain.take(makeUpGain, n);
+    r.mix.take(mix, n);
+    r.wetShare = r.mix.values;
+    if (block.bypassFactor != 1.0f)
+    {
+        for (int i = 0; i < n; ++i)
+            r.bypassedMix[i] = r.mix[i] * block.bypassFactor;
+        r.wetShare = r.bypassedMix;
+    }
+}
+
+PILK_WIDE_LANES void PilkProcessor::readInputs(const float* inL, const float* inR, int n)
+{
+    for (int i = 0; i < n; ++i)
+        run.inL[i] = audioOrSilence(inL[i]);
+    if (inR != nullptr)
+        for (int i = 0; i < n; ++i)
+            run.inR[i] = audioOrSilence(inR[i]);
+    else
+        std::fill(run.inR, run.inR + n, 0.0f);
+}
+
+void PilkProcessor::split(int n)
+{
+    BandSplitter::splitPair(splitterLeft, splitterRight, run.inL, run.inR, run.bands, run.dryL, run.dryR, n);
+}
+
+void PilkProcessor::delayDry(int n)
+{
+    if (block.lookaheadOn)
+    {
+        dryDelayLeft.processBlock(run.dryL, run.delayedL, n);
+        dryDelayRight.processBlock(run.dryR, run.delayedR, n);
+    }
+    else
+    {
+        std::copy_n(run.dryL, n, run.delayedL);
+        std::copy_n(run.dryR, n, run.delayedR);
+    }
+}
+
+PILK_WIDE_LANES void PilkProcessor::tone(int n)
+{
+    if (run.toneGainsRest)
+        toneWith<true>(n);
+    else
+        toneWith<false>(n);
+}
+
+// The bands times the input gain, in double precision; the low band alone is the first
+// compressor step's pair, the weighted sum the recombined signal. Resting gains are taken once.
+template <bool gainsRest>
+inline void PilkProcessor::toneWith(int n)
+{
+    Run& r = run;
+    const ChannelPair mid09 = {0.9f, 0.9f};
+    const ChannelPair high12 = {1.2f, 1.2f};
+    const auto pairOf = [](float v) { return ChannelPair{v, v}; };
+    ChannelPair gIn = pairOf(r.inputGain[0]), el = pairOf(r.eqLow[0]);
+    ChannelPair em = pairOf(r.eqMid[0]), eh = pairOf(r.eqHigh[0]);
+    for (int i = 0; i < n; ++i)
+    {
+        if constexpr (!gainsRest)
+        {
+            gIn = pairOf(r.inputGain[i]);
+            el = pairOf(r.eqLow[i]);
+            em = pairOf(r.eqMid[i]);
+            eh = pairOf(r.eqHigh[i]);
+        }
+        const ChannelPair low = r.bands[i].low * gIn;
+        const ChannelPair mid = r.bands[i].mid * gIn;
+        const ChannelPair high = r.bands[i].high * gIn;
+        r.lowL[i] = static_cast<float>(low[0]);
+        r.lowR[i] = static_cast<float>(low[1]);
+        const ChannelPair sum = (low * el + (mid * mid09) * em) + (high * high12) * eh;
+        r.sumL[i] = static_cast<float>(sum[0]);
+        r.sumR[i] = static_cast<float>(sum[1]);
+    }
+}
+
+PILK_WIDE_LANES void PilkProcessor::driveForMaximize(int n)
+{
+    Run& r = run;
+    if (!block.maximizeOn)
+    {
+        std::fill(r.drive, r.drive + n, 0.0f);
+        return; // a drive of exactly 1
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const float t = r.inverseThreshold[i];
+        const float above = t - 0.6f; // taken either way, so the choice needs no branch
+        const float y = t > 0.6f ? above : 0.0f;
+        r.drive[i] = y;
+        const float drive = y * 4.0f + 1.0f;
+        r.sumL[i] = r.sumL[i] * drive;
+        r.sumR[i] = r.sumR[i] * drive;
+    }
+}
+
+void PilkProcessor::compress(int n)
+{
+    Run& r = run;
+    const float* ratios = nullptr;
+    const float* thresholds = nullptr;
+    if (r.thresholdRests)
+        updateBandSettings();
+    else
+    {
+        // The law at every sample, as the ramp moves it.
+        for (int i = 0; i < n; ++i)
+            bandSettings(1.0f - r.thresholdCurrent[i], ratio, r.thresholds[i], r.ratios[i]);
+        ratios = r.ratios;
+        thresholds = r.thresholds;
+    }
+
+    BandCompressor& c = *activeCompressor;
+    if (block.compressorRuns)
+        c.processTwinSteps(r.lowL, r.lowR, r.sumL, r.sumR, ratios, thresholds, r.compressedL, r.compressedR,
+                           r.makeUpDb, n);
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            if (ratios != nullptr)
+            {
+                c.detector.setRatio(ratios[i]);
+                c.detector.setThresholdDb(thresholds[i]);
+            }
+            r.makeUpDb[i] = c.detector.makeUpDb;
+        }
+        std::copy_n(r.sumL, n, r.compressedL);
+        std::copy_n(r.sumR, n, r.compressedR);
+    }
+
+    // The cached inputs of the law follow the last sample.
+    if (!r.thresholdRests)
+        updateBandSettings();
+}
+
+PILK_WIDE_LANES void PilkProcessor::makeUpAndOutputGain(int n)
+{
+    Run& r = run;
+    float* makeUp = r.scratchL;
+    if (block.maximizeOn)
+        for (int i = 0; i < n; ++i)
+            makeUp[i] = r.drive[i] + r.drive[i] + 1.0f;
+    else
+        for (int i = 0; i < n; ++i)
+            makeUp[i] = r.makeUpGain[i] * 10.0f + 1.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        r.wetL[i] = (r.compressedL[i] * makeUp[i]) * r.outputGain[i];
+        r.wetR[i] = (r.compressedR[i] * makeUp[i]) * r.outputGain[i];
+    }
+}
+
+// Without lookahead the limiter cannot catch every peak, so the clip follows the output gain
+// down.
+float PilkProcessor::directCeiling(float gOut)
+{
+    if (!sameBits(gOut, ceilingGain))
+    {
+        ceilingGain = gOut;
+        ceilingValue = std::sin(static_cast<float>(static_cast<double>(gOut) * pi * 0.5));
+    }
+    return ceilingValue;
+}
+
+PILK_WIDE_LANES void PilkProcessor::clip(int n)
+{
+    if (!block.clipOn)
+        return;
+    Run& r = run;
+    float* ceiling = r.scratchL;
+    if (block.withLookahead)
+        std::fill(ceiling, ceiling + n, 1.0f);
+    else
+        for (int i = 0; i < n; ++i)
+            ceiling[i] = directCeiling(r.outputGain[i]);
+    for (int i = 0; i < n; ++i)
+    {
+        const float c = ceiling[i];
+        float wL = r.wetL[i], wR = r.wetR[i];
+        wL = wL > c ? c : wL;
+        wL = wL < -c ? -c : wL;
+        wR = wR > c ? c : wR;
+        wR = wR < -c ? -c : wR;
+        r.wetL[i] = wL;
+        r.wetR[i] = wR;
+    }
+}
+
+PILK_WIDE_LANES void PilkProcessor::mixDryAndWet(int n)
+{
+    Run& r = run;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = r.wetShare[i];
+        r.outL[i] = (1.0f - x) * r.delayedL[i] + r.wetL[i] * x;
+        r.outR[i] = (1.0f - x) * r.delayedR[i] + r.wetR[i] * x;
+    }
+}
+
+PILK_WIDE_LANES void PilkProcessor::meterAndRecord(int n)
+{
+    Run& r = run;
+    float* inputL = r.scratchL;
+    float* inputR = r.scratchR;
+    float* inputEntry = r.lowL; // the compressor's inputs are no longer needed
+    float* compressedEntry = r.lowR;
+    float* outputEntry = r.sumL;
+
+    // The input after the input gain.
+    for (int i = 0; i < n; ++i)
+    {
+        inputL[i] = r.dryL[i] * r.inputGain[i];
+        inputR[i] = r.dryR[i] * r.inputGain[i];
+    }
+    inputMeter.feedRun(inputL, inputR, n);
+    outputMeter.feedRun(r.outL, r.outR, n);
+
+    // Each history entry the sum of both channels, scaled for two.
+    for (int i = 0; i < n; ++i)
+        inputEntry[i] = inputL[i] + inputR[i];
+    for (int i = 0; i < n; ++i)
+        compressedEntry[i] = r.compressedL[i] + r.compressedR[i];
+    for (int i = 0; i < n; ++i)
+        outputEntry[i] = r.wetL[i] + r.wetR[i];
+    if (block.stereo)
+    {
+        for (int i = 0; i < n; ++i)
+            inputEntry[i] = inputEntry[i] * 0.707f;
+        for (int i = 0; i < n; ++i)
+            compressedEntry[i] = compressedEntry[i] * 0.707f;
+        for (int i = 0; i < n; ++i)
+            outputEntry[i] = static_cast<float>(static_cast<double>(outputEntry[i]) * 0.707);
+    }
+    if (block.maximizeOn)
+        for (int i = 0; i < n; ++i)
+            compressedEntry[i] = compressedEntry[i] / r.makeUpDb[i];
+
+    const int first = historyIndex;
+    for (int i = 0; i < n; ++i)
+    {
+        const int at = (first + i) & (DisplayHistory::size - 1);
+        inputHistory.write(at, inputEntry[i]);
+        compressedHistory.write(at, compressedEntry[i]);
+        outputHistory.write(at, outputEntry[i]);
+    }
+    historyIndex = (first + n) & (DisplayHistory::size - 1);
+}
+
+void PilkProcessor::writeOutputs(float* outL, float* outR, int n)
+{
+    std::copy_n(run.outL, n, outL);
+    if (outR != nullptr)
+        std::copy_n(run.outR, n, outR);
 }
 
 // The splitters, the ramps and the compressors' detectors feed each value back into the next:

@@ -123,8 +123,89 @@ private:
     // precision and truncated.
     static int lookaheadDelay(float sampleRate);
 
+    // The threshold law: the compressor's threshold and ratio for the smoothed Threshold c and
+    // the Ratio switch.
+    static void bandSettings(float c, float ratioSwitch, float& thresholdDb, float& compressorRatio);
     void writeBandSettings();
     void recoverFromNonFiniteState();
+
+    // What holds for a whole block, read once before its first sample.
+    struct BlockSettings
+    {
+        float bypassFactor = 1.0f;
+        bool stereo = true;
+        bool lookaheadOn = true;
+        bool maximizeOn = true;
+        bool clipOn = true;
+        bool withLookahead = true;
+        bool compressorRuns = true;
+    };
+
+    // One run of samples on its way through the stages: what each stage leaves for the next.
+    // Held by the engine, so that processing never allocates.
+    struct Run
+    {
+        static constexpr int size = 64;
+
+        // One ramp's values per sample. A resting ramp's target stays in the array from run to
+        // run, so that a ramp that stands still costs nothing to read.
+        struct RampValues
+        {
+            float values[size];
+            float heldTarget = __builtin_nanf(""); // what the array holds throughout, when resting
+            int heldCount = 0;
+            float operator[](int i) const { return values[i]; }
+            bool take(LinearRamp& ramp, int n);
+        };
+
+        // The ramps' values per sample, and whether the ones the tone stage reads rest.
+        RampValues outputGain, inputGain, eqLow, eqMid, eqHigh, inverseThreshold, makeUpGain, mix;
+        float thresholdCurrent[size]; // the Threshold ramp's accumulated value, while it runs
+        float bypassedMix[size];      // the mix times 0 while Bypass is on
+        const float* wetShare = nullptr;
+        bool toneGainsRest = false;
+        bool thresholdRests = false;
+
+        float inL[size], inR[size];
+        BandSplitter::PairedBands bands[size];
+        float dryL[size], dryR[size];         // the input rebuilt by the splitters
+        float delayedL[size], delayedR[size]; // the dry path
+        float lowL[size], lowR[size];         // the first compressor step's pair
+        float sumL[size], sumR[size];         // the recombined, driven signal: the second step's pair
+        float drive[size];                    // Y of the Maximize drive
+        float ratios[size], thresholds[size]; // the threshold law per sample, while its ramp runs
+        float makeUpDb[size];                 // the compressor's make-up at each sample
+        float compressedL[size], compressedR[size];
+        float wetL[size], wetR[size];
+        float outL[size], outR[size];
+        float scratchL[size], scratchR[size];
+    };
+
+    // The stages, one call each per run: kept out of line, so that a profile shows what each
+    // one costs (tools/bench-instructions.sh --stages).
+    void processRun(const float* inL, const float* inR, float* outL, float* outR, int n);
+    [[gnu::noinline]] void readRamps(int n);
+    [[gnu::noinline]] void readInputs(const float* inL, const float* inR, int n);
+    [[gnu::noinline]] void split(int n);
+    [[gnu::noinline]] void delayDry(int n);
+    [[gnu::noinline]] void tone(int n);
+    template <bool gainsRest>
+    inline __attribute__((always_inline)) void toneWith(int n);
+    [[gnu::noinline]] void driveForMaximize(int n);
+    [[gnu::noinline]] void compress(int n);
+    [[gnu::noinline]] void makeUpAndOutputGain(int n);
+    [[gnu::noinline]] void clip(int n);
+    [[gnu::noinline]] void mixDryAndWet(int n);
+    [[gnu::noinline]] void meterAndRecord(int n);
+    [[gnu::noinline]] void writeOutputs(float* outL, float* outR, int n);
+    float directCeiling(float gOut);
+
+    BlockSettings block;
+    Run run;
+
+    // The last output gain the direct compressor's clip ceiling was taken for, and the ceiling.
+    float ceilingGain = __builtin_nanf("");
+    float ceilingValue = 1.0f;
 
     // The inputs updateBandSettings last wrote from, and the compressor it wrote to.
     const BandCompressor* settingsWrittenTo = nullptr;

@@ -68,3 +68,8 @@ inline float powerOfTenAsFloat(float y)
         return static_cast<float>(approx);
     return libraryPowerOfTen(y);
 }
+
+// powerOfTenAsFloat of each y[i], four at a time in double lanes, with the library
+// asked only where the approximation cannot settle the result. The same bits as one call per
+// value; in and out may be the same.
+void powerOfTenRun(const float* y, float* out, int n);

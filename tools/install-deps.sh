@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
+# With package names as arguments, those instead (tools/bench-peers.sh asks for the peers).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
     valgrind
     clang libclang-rt-14-dev
 )
+if [ $# -gt 0 ]; then
+    packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -254,4 +255,93 @@ TEST(BandCompressor, LookaheadReducesTheGainBeforeTheBurstArrives)
     EXPECT_LT(out[99 + d1], 0.01f * 0.5f);
     EXPECT_LT(out[100 + d1], 0.9f * 0.5f);
 }
+
+// The engine's run of twin steps against the per-sample steps it stands for: signal delays
+// even, odd and none, a detector line with and without delay, runs of one sample to more than
+// one piece, settings that hold and settings written at every sample.
+struct TwinCase
+{
+    int sampleRate;
+    float delayTime;
+    float lookaheadTime;
+    int runLength;
+    bool movingSettings;
+};
+
+std::ostream& operator<<(std::ostream& os, const TwinCase& c)
+{
+    return os << c.sampleRate << " Hz, " << c.delayTime << " s / " << c.lookaheadTime << " s, runs of "
+              << c.runLength << (c.movingSettings ? ", moving settings" : "");
+}
+
+class TwinSteps : public ::testing::TestWithParam<TwinCase>
+{
+};
+
+TEST_P(TwinSteps, EqualOneAdvanceAndOneProcessSamplePerSample)
+{
+    const TwinCase c = GetParam();
+    BandCompressor run, plain;
+    for (BandCompressor* comp : {&run, &plain})
+        comp->configure(c.sampleRate, c.delayTime, c.lookaheadTime, 34.4f, 6.0f, -30.0f, 8.4f, 0.0005f, 0.05f,
+                        3.0f);
+
+    const int total = 5000;
+    std::vector<float> lowL(total), lowR(total), sumL(total), sumR(total), ratios(total), thresholds(total);
+    for (int i = 0; i < total; ++i)
+    {
+        // Bursts well above the knee and into the limiter, quiet stretches below it.
+        const float level = (i / 700) % 2 == 0 ? 1.6f : 0.004f;
+        lowL[i] = level * static_cast<float>(std::sin(0.01 * i));
+        lowR[i] = level * static_cast<float>(std::sin(0.013 * i + 1.0));
+        sumL[i] = level * static_cast<float>(std::sin(0.07 * i));
+        sumR[i] = i % 97 == 0 ? 0.0f : level * static_cast<float>(std::cos(0.05 * i));
+        ratios[i] = 2.0f + static_cast<float>(i % 300) * 0.05f;
+        thresholds[i] = -40.0f + static_cast<float>(i % 500) * 0.06f;
+    }
+
+    std::vector<float> outL(total), outR(total), makeUps(total);
+    for (int at = 0; at < total; at += c.runLength)
+    {
+        const int n = std::min(c.runLength, total - at);
+        run.processTwinSteps(lowL.data() + at, lowR.data() + at, sumL.data() + at, sumR.data() + at,
+                             c.movingSettings ? ratios.data() + at : nullptr,
+                             c.movingSettings ? thresholds.data() + at : nullptr, outL.data() + at,
+                             outR.data() + at, makeUps.data() + at, n);
+    }
+    for (int i = 0; i < total; ++i)
+    {
+        if (c.movingSettings)
+        {
+            plain.detector.setRatio(ratios[i]);
+            plain.detector.setThresholdDb(thresholds[i]);
+        }
+        plain.advanceSample(lowL[i], lowR[i], lowL[i], lowR[i]);
+        float l = sumL[i], r = sumR[i];
+        plain.processSample(l, r, sumL[i], sumR[i]);
+        ASSERT_EQ(outL[i], l) << "sample " << i;
+        ASSERT_EQ(outR[i], r) << "sample " << i;
+        ASSERT_EQ(makeUps[i], plain.detector.makeUpDb) << "sample " << i;
+    }
+    EXPECT_EQ(run.detector.ballistics.state, plain.detector.ballistics.state);
+    EXPECT_EQ(run.detector.filter.y1, plain.detector.filter.y1);
+    EXPECT_EQ(run.detector.filter.x2, plain.detector.filter.x2);
+
+    // The lines' contents: both go on alike.
+    for (int i = 0; i < 3000; ++i)
+    {
+        float a = 0.5f, b = -0.25f, p = 0.5f, q = -0.25f;
+        run.processSample(a, b, 0.1f, 0.1f);
+        plain.processSample(p, q, 0.1f, 0.1f);
+        ASSERT_EQ(a, p) << "step " << i << " after";
+        ASSERT_EQ(b, q) << "step " << i << " after";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TwinSteps,
+    ::testing::Values(TwinCase{48000, 0.02f, 0.02f, 64, false}, TwinCase{48000, 0.02f, 0.02f, 64, true},
+                      TwinCase{44110, 0.02f, 0.02f, 37, false}, TwinCase{44100, 0.0f, 0.0f, 1, false},
+                      TwinCase{44100, 0.0f, 0.0f, 65, true}, TwinCase{44100, 0.02f, 0.01f, 200, false},
+                      TwinCase{44100, 0.02f, 0.01f, 7, true}, TwinCase{44100, 0.0001f, 0.0f, 128, false}));
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -117,4 +118,65 @@ TEST(BandSplitter, BandsSeparateByFrequency)
     const auto treble = bandPower(12000.0);
     EXPECT_GT(treble[2], 10.0 * (treble[0] + treble[1]));
 }
+
+// Both channels at once against each channel's own split(), bit for bit, in runs of one to
+// many samples and on different signals left and right (one of them silence).
+using SplitPairForm = void (*)(BandSplitter&, BandSplitter&, const float*, const float*,
+                               BandSplitter::PairedBands*, float*, float*, int);
+
+class SplitPair : public ::testing::TestWithParam<SplitPairForm>
+{
+};
+
+TEST_P(SplitPair, EqualsSplitOnEachChannel)
+{
+    if (GetParam() == &BandSplitter::splitPairWideForTests && !BandSplitter::hasWideLanes())
+        GTEST_SKIP() << "no AVX on this processor";
+    for (int runLength : {1, 2, 3, 4, 63, 64, 65, 1000})
+    {
+        BandSplitter pairLeft, pairRight, plainLeft, plainRight;
+        for (BandSplitter* s : {&pairLeft, &pairRight, &plainLeft, &plainRight})
+            s->reset(48000);
+        const int total = 3 * runLength + 5;
+        std::vector<float> xL(static_cast<std::size_t>(total)), xR(xL.size());
+        for (int i = 0; i < total; ++i)
+        {
+            xL[static_cast<std::size_t>(i)] =
+                static_cast<float>(std::sin(0.05 * i) * 0.7 + (i % 7 == 0 ? 0.3 : 0.0));
+            xR[static_cast<std::size_t>(i)] = runLength == 64 ? 0.0f : static_cast<float>(std::cos(0.31 * i));
+        }
+        std::vector<BandSplitter::PairedBands> bands(xL.size());
+        std::vector<float> dryL(xL.size()), dryR(xL.size());
+        for (int at = 0; at < total; at += runLength)
+            GetParam()(pairLeft, pairRight, xL.data() + at, xR.data() + at, bands.data() + at,
+                       dryL.data() + at, dryR.data() + at, std::min(runLength, total - at));
+        for (int i = 0; i < total; ++i)
+        {
+            const auto l = plainLeft.split(xL[static_cast<std::size_t>(i)]);
+            const auto r = plainRight.split(xR[static_cast<std::size_t>(i)]);
+            const auto& b = bands[static_cast<std::size_t>(i)];
+            ASSERT_EQ(b.low[0], l.low) << "run " << runLength << ", sample " << i;
+            ASSERT_EQ(b.mid[0], l.mid) << "run " << runLength << ", sample " << i;
+            ASSERT_EQ(b.high[0], l.high) << "run " << runLength << ", sample " << i;
+            ASSERT_EQ(b.low[1], r.low) << "run " << runLength << ", sample " << i;
+            ASSERT_EQ(b.mid[1], r.mid) << "run " << runLength << ", sample " << i;
+            ASSERT_EQ(b.high[1], r.high) << "run " << runLength << ", sample " << i;
+            ASSERT_EQ(dryL[static_cast<std::size_t>(i)], static_cast<float>((l.mid + l.low) + l.high));
+            ASSERT_EQ(dryR[static_cast<std::size_t>(i)], static_cast<float>((r.mid + r.low) + r.high));
+        }
+        const double* a = &pairLeft.coefLow;
+        const double* b = &plainLeft.coefLow;
+        const double* c = &pairRight.coefLow;
+        const double* d = &plainRight.coefLow;
+        for (int k = 0; k < 13; ++k)
+        {
+            EXPECT_EQ(a[k], b[k]) << "left field " << k;
+            EXPECT_EQ(c[k], d[k]) << "right field " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SplitPair,
+                         ::testing::Values(&BandSplitter::splitPair, &BandSplitter::splitPairNarrow,
+                                           &BandSplitter::splitPairWideForTests));
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace
 {
@@ -89,4 +90,101 @@ TEST(DelayLine, WriteAdvancesLikeProcessOne)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(a.processOne(-1.0f), b.processOne(-1.0f));
 }
+
+// The block operations against the plain calls they stand for, from positions all round the
+// ring: delays shorter and longer than the block, the largest delay, blocks of one sample and
+// blocks longer than the ring. After the blocks both lines must go on alike.
+struct BlockCase
+{
+    int delay;
+    int blockSize;
+};
+
+std::ostream& operator<<(std::ostream& os, const BlockCase& c)
+{
+    return os << "delay " << c.delay << ", blocks of " << c.blockSize;
+}
+
+class DelayLineBlocks : public ::testing::TestWithParam<BlockCase>
+{
+};
+
+float sample(int i)
+{
+    return static_cast<float>(i % 997) - 498.0f;
+}
+
+// The two lines must give the same results from here on.
+void expectSameFromHere(DelayLine& a, DelayLine& b)
+{
+    for (int i = 0; i < DelayLine::capacity + 100; ++i)
+        ASSERT_EQ(a.processOne(sample(i * 3)), b.processOne(sample(i * 3))) << "call " << i << " after";
+}
+
+TEST_P(DelayLineBlocks, ProcessBlockEqualsOneCallPerSample)
+{
+    const BlockCase c = GetParam();
+    for (int start : {0, 17, DelayLine::capacity - 1, DelayLine::capacity - 40})
+    {
+        DelayLine block, plain;
+        block.clearAndSetDelay(c.delay);
+        plain.clearAndSetDelay(c.delay);
+        for (int i = 0; i < start; ++i)
+        {
+            block.processOne(sample(i + 5000));
+            plain.processOne(sample(i + 5000));
+        }
+        const int total = 3 * c.blockSize + 7;
+        std::vector<float> in(static_cast<std::size_t>(total)), out(in.size(), -1.0f);
+        for (int i = 0; i < total; ++i)
+            in[static_cast<std::size_t>(i)] = sample(i);
+        for (int at = 0; at < total; at += c.blockSize)
+            block.processBlock(in.data() + at, out.data() + at, std::min(c.blockSize, total - at));
+        for (int i = 0; i < total; ++i)
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], plain.processOne(in[static_cast<std::size_t>(i)]))
+                << "start " << start << ", sample " << i;
+        expectSameFromHere(block, plain);
+    }
+}
+
+TEST_P(DelayLineBlocks, ProcessPairsEqualsTwoCallsPerSample)
+{
+    const BlockCase c = GetParam();
+    for (int start : {0, 1, DelayLine::capacity - 1, DelayLine::capacity - 2, DelayLine::capacity - 51})
+    {
+        DelayLine block, plain;
+        block.clearAndSetDelay(c.delay);
+        plain.clearAndSetDelay(c.delay);
+        for (int i = 0; i < start; ++i)
+        {
+            block.processOne(sample(i + 5000));
+            plain.processOne(sample(i + 5000));
+        }
+        const int total = 3 * c.blockSize + 7;
+        std::vector<float> first(static_cast<std::size_t>(total)), second(first.size()), out(first.size());
+        for (int i = 0; i < total; ++i)
+        {
+            first[static_cast<std::size_t>(i)] = sample(2 * i);
+            second[static_cast<std::size_t>(i)] = sample(2 * i + 1);
+        }
+        for (int at = 0; at < total; at += c.blockSize)
+            block.processPairs(first.data() + at, second.data() + at, out.data() + at,
+                               std::min(c.blockSize, total - at));
+        for (int i = 0; i < total; ++i)
+        {
+            plain.processOne(first[static_cast<std::size_t>(i)]);
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], plain.processOne(second[static_cast<std::size_t>(i)]))
+                << "start " << start << ", sample " << i;
+        }
+        expectSameFromHere(block, plain);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DelayLineBlocks,
+                         ::testing::Values(BlockCase{0, 1}, BlockCase{0, 64}, BlockCase{1, 64},
+                                           BlockCase{2, 5}, BlockCase{63, 64}, BlockCase{64, 64},
+                                           BlockCase{65, 64}, BlockCase{127, 128}, BlockCase{129, 128},
+                                           BlockCase{960, 64}, BlockCase{961, 128}, BlockCase{9998, 64},
+                                           BlockCase{9999, 128}, BlockCase{-3, 64}, BlockCase{480, 12345},
+                                           BlockCase{9999, 10007}));
 } // namespace

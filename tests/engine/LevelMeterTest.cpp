@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -118,5 +119,34 @@ TEST_F(Meters, OutputMeterReadsTheFinalOutputIncludingTheMix)
     const Float4 r = engine.readMeters();
     EXPECT_NEAR(r[2], -6.0206f, dbTolerance);
     EXPECT_NEAR(r[3], silenceDb, dbTolerance);
+}
+
+TEST(LevelMeter, FeedRunLeavesThePeaksOfOneFeedPerSample)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.25f, -0.5f, nan, 1e-40f, -0.0f, 0.75f, -inf, 0.125f, -2.0f, nan, 3.0f};
+    for (int n : {0, 1, 3, 4, 5, 8, 9, 64, 65})
+        for (int shift = 0; shift < 11; ++shift)
+        {
+            std::vector<float> left(static_cast<std::size_t>(n)), right(left.size());
+            for (int i = 0; i < n; ++i)
+            {
+                // Loudest left early, loudest right late, infinity only on some runs.
+                const float v = values[(i + shift) % 11];
+                left[static_cast<std::size_t>(i)] = (shift % 3 == 0 && std::isinf(v)) ? 0.3f : v * 0.1f;
+                right[static_cast<std::size_t>(i)] = values[(n - i + shift) % 11];
+            }
+            LevelMeter run, plain;
+            run.feedRun(left.data(), right.data(), n);
+            for (int i = 0; i < n; ++i)
+                plain.feed(left[static_cast<std::size_t>(i)], right[static_cast<std::size_t>(i)]);
+            run.endBlock();
+            plain.endBlock();
+            const Float4 a = run.takeSnapshot();
+            const Float4 b = plain.takeSnapshot();
+            EXPECT_EQ(a[0], b[0]) << n << " samples, shift " << shift;
+            EXPECT_EQ(a[1], b[1]) << n << " samples, shift " << shift;
+        }
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -88,5 +89,32 @@ TEST(LinearRamp, JumpToTargetEndsTheRamp)
     EXPECT_EQ(r.step, 0.0f);
     EXPECT_EQ(r.countdown, 0);
     EXPECT_EQ(r.nextValue(), 0.3f);
+}
+
+TEST(LinearRamp, FillGivesTheValuesOfOneCallPerSample)
+{
+    for (int runLength : {1, 5, 64, 255, 256, 300})
+    {
+        LinearRamp filled, plain;
+        for (LinearRamp* r : {&filled, &plain})
+        {
+            r->restOn(0.1f);
+            r->setTarget(0.7f);
+        }
+        std::vector<float> values(static_cast<std::size_t>(runLength));
+        for (int round = 0; round < 4; ++round)
+        {
+            const bool wasResting = plain.countdown == 0;
+            EXPECT_EQ(filled.fill(values.data(), runLength), wasResting) << "run " << runLength;
+            for (int i = 0; i < runLength; ++i)
+                ASSERT_EQ(values[static_cast<std::size_t>(i)], plain.nextValue())
+                    << "run " << runLength << ", round " << round << ", sample " << i;
+            EXPECT_EQ(filled.current, plain.current);
+            EXPECT_EQ(filled.countdown, plain.countdown);
+            if (round == 1)
+                for (LinearRamp* r : {&filled, &plain})
+                    r->setTarget(-0.25f);
+        }
+    }
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -57,5 +58,31 @@ TEST(PowerOfTen, EqualsTheLibraryAtSpecialAndOutOfRangeExponents)
     for (float y : cases)
         EXPECT_EQ(bits(powerOfTenAsFloat(y)), bits(reference(y))) << "y = " << y;
     EXPECT_TRUE(std::isnan(powerOfTenAsFloat(NAN)));
+}
+
+// Two lanes at a time against one call per value: values across the fast range and beyond it,
+// the special ones, runs of odd length, and the result written over its input.
+TEST(PowerOfTen, RunEqualsOneCallPerValue)
+{
+    std::vector<float> y;
+    for (float v = -9.0f; v <= 9.0f; v += 0.0003137f)
+        y.push_back(v);
+    for (float v : {0.0f, -0.0f, 8.0f, -8.0f, 8.0001f, -46.0f, 39.0f, INFINITY, -INFINITY, NAN, 1e-30f})
+        y.push_back(v);
+    for (int n : {0, 1, 2, 3, static_cast<int>(y.size())})
+    {
+        std::vector<float> out(y.begin(), y.begin() + n);
+        powerOfTenRun(out.data(), out.data(), n);
+        for (int i = 0; i < n; ++i)
+        {
+            const float expected = powerOfTenAsFloat(y[static_cast<std::size_t>(i)]);
+            if (std::isnan(expected))
+                ASSERT_TRUE(std::isnan(out[static_cast<std::size_t>(i)]))
+                    << "y = " << y[static_cast<std::size_t>(i)];
+            else
+                ASSERT_EQ(bits(out[static_cast<std::size_t>(i)]), bits(expected))
+                    << "y = " << y[static_cast<std::size_t>(i)];
+        }
+    }
 }
 } // namespace
