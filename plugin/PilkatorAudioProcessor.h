@@ -4,6 +4,7 @@
 #include "ParameterList.h"
 #include "PilkProcessor.h"
 #include "PresetStore.h"
+#include "StateBlock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
