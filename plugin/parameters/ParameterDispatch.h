@@ -19,6 +19,10 @@ public:
     // the list does nothing and returns value unchanged.
     float apply(PilkProcessor& engine, int index, float value);
 
+    // The mapping itself: x into the engine's setting for parameter index as it is, NaN or
+    // not. An index outside the list does nothing.
+    static void applyAsIs(PilkProcessor& engine, int index, float x);
+
     // The defaults of every parameter but Attack and Release (the engine starts with theirs),
     // in list order, as a freshly built engine gets them.
     void applyDefaults(PilkProcessor& engine);

@@ -1,62 +1,30 @@
 #pragma once
 
+#include "ParameterDispatch.h"
+#include "ParameterList.h"
 #include "PilkProcessor.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
-// Hands the fifteen normalised parameter values to the engine the way the plug-in's
-// dispatcher does before every block: setters for the ramped values, direct field writes for
-// the switches.
+// Drives the engine by the plug-in's own parameter rules: the values of its parameter list,
+// handed over through its dispatcher's mapping before every block. The values go in as they
+// are, NaN or not: these tests are the engine's, and hand it values that the plug-in's
+// dispatcher would keep from it.
 namespace enginetest
 {
-enum Param
-{
-    InputGain,
-    Threshold,
-    OutputGain,
-    EqLow,
-    EqMid,
-    EqHigh,
-    Lookahead,
-    Bypass,
-    Mix,
-    Attack,
-    Release,
-    Ratio,
-    Maximize,
-    MakeUp,
-    Brickwall,
-    NumParams
-};
-
-using Params = std::array<float, NumParams>;
+using Params = pilkparams::Values;
 
 inline Params defaultParams()
 {
-    return {0.35f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 1.0f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 1.0f};
+    return pilkparams::defaultValues();
 }
 
 inline void applyParams(PilkProcessor& e, const Params& p)
 {
-    e.setInputGain(p[InputGain]);
-    e.setThreshold(p[Threshold]);
-    e.setOutputGain(p[OutputGain]);
-    e.setEqLowGain(p[EqLow]);
-    e.setEqMidGain(p[EqMid]);
-    e.setEqHighGain(p[EqHigh]);
-    e.setLookahead(p[Lookahead]);
-    e.bypass = p[Bypass] >= 0.5f;
-    e.setMix(p[Mix]);
-    e.attack = p[Attack];
-    e.release = p[Release];
-    e.ratio = p[Ratio];
-    e.updateBandSettings();
-    e.setMaximize(p[Maximize]);
-    e.setMakeUpGain(p[MakeUp]);
-    e.brickwall = p[Brickwall];
+    for (int i = 0; i < pilkparams::count; ++i)
+        ParameterDispatch::applyAsIs(e, i, p[static_cast<std::size_t>(i)]);
 }
 
 // Parameters under which the wet path passes an impulse as one clean spike: tone control
@@ -64,22 +32,14 @@ inline void applyParams(PilkProcessor& e, const Params& p)
 inline Params transparentParams(bool lookaheadOn)
 {
     Params p = defaultParams();
-    p[EqLow] = 0.5f;
-    p[EqMid] = 0.5f / 0.9f;
-    p[EqHigh] = 0.5f / 1.2f;
-    p[Maximize] = 0.0f;
-    p[Brickwall] = 0.0f;
-    p[Lookahead] = lookaheadOn ? 1.0f : 0.0f;
+    p[pilkparams::eqLowGain] = 0.5f;
+    p[pilkparams::eqMidGain] = 0.5f / 0.9f;
+    p[pilkparams::eqHighGain] = 0.5f / 1.2f;
+    p[pilkparams::maximize] = 0.0f;
+    p[pilkparams::brickwall] = 0.0f;
+    p[pilkparams::lookahead] = lookaheadOn ? 1.0f : 0.0f;
     return p;
 }
-
-struct StereoBuffer
-{
-    std::vector<float> left;
-    std::vector<float> right;
-
-    explicit StereoBuffer(std::size_t n) : left(n, 0.0f), right(n, 0.0f) {}
-};
 
 // Runs the engine over whole buffers in blocks, pushing the parameters before every block.
 inline void runBlocks(PilkProcessor& e, const Params& p, std::vector<float>& left, std::vector<float>* right,
