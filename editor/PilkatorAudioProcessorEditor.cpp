@@ -452,8 +452,8 @@ void PilkatorAudioProcessorEditor::timerCallback()
                                   ? presetManager.getOpaqueBounds() - signalView.getPosition()
                                   : juce::Rectangle<int>());
 
-    auto& engine = audioProcessor.getEngine();
-    signalView.setBuffers(&engine.inputHistory, &engine.compressedHistory, &engine.outputHistory,
+    const EngineView engine = audioProcessor.getEngineView();
+    signalView.setBuffers(&engine.inputHistory(), &engine.compressedHistory(), &engine.outputHistory(),
                           parameterValue(pilkparams::threshold));
 
     const Float4 r = engine.readMeters();

@@ -7,6 +7,13 @@
 #include <cstring>
 #include <vector>
 
+// The processor's engine, for tests that look at its state: the processor itself hands out only
+// the view of it that the editor uses.
+struct ProcessorInspector
+{
+    static const PilkProcessor& engine(const PilkatorAudioProcessor& p) { return *p.engine; }
+};
+
 namespace plugintest
 {
 // A folder of its own under the system's temporary folder, removed with everything in it.
