@@ -61,7 +61,8 @@ StagePairs highStagesOf(const BandSplitter& left, const BandSplitter& right)
 
 void keepStages(BandSplitter& left, BandSplitter& right, const StagePairs& low, const StagePairs& high)
 {
-    left.lowStage1 = low.s1[0], left.lowStage2 = low.s2[0], left.lowStage3 = low.s3[0], left.lowStage4 = low.s4[0];
+    left.lowStage1 = low.s1[0], left.lowStage2 = low.s2[0], left.lowStage3 = low.s3[0],
+    left.lowStage4 = low.s4[0];
     right.lowStage1 = low.s1[1], right.lowStage2 = low.s2[1], right.lowStage3 = low.s3[1],
     right.lowStage4 = low.s4[1];
     left.highStage1 = high.s1[0], left.highStage2 = high.s2[0], left.highStage3 = high.s3[0],

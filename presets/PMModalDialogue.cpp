@@ -1,7 +1,7 @@
 #include "PMModalDialogue.h"
 
-#include "PMOverlayLayout.h"
 #include "PMImages.h"
+#include "PMOverlayLayout.h"
 
 #include <BinaryData.h>
 

@@ -1,7 +1,7 @@
 #include "PMSaveAs.h"
 
-#include "PMOverlayLayout.h"
 #include "PMImages.h"
+#include "PMOverlayLayout.h"
 
 #include <BinaryData.h>
 

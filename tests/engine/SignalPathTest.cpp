@@ -412,8 +412,9 @@ TEST(NonFiniteState, NoFiniteInputMakesTheStateNonFinite)
     for (const auto& c : cases)
         for (float sign : {1.0f, -1.0f})
         {
-            SCOPED_TRACE(testing::Message() << c.what << ", Lookahead " << c.params[pilkparams::lookahead] << ", Mix "
-                                            << c.params[pilkparams::mix] << (sign < 0 ? ", opposite signs" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << c.what << ", Lookahead " << c.params[pilkparams::lookahead] << ", Mix "
+                         << c.params[pilkparams::mix] << (sign < 0 ? ", opposite signs" : ""));
             PilkProcessor e(44100.0f);
             auto sig = testsignal::makeMusicLike(44100, 0.5);
             for (std::size_t i : {std::size_t{1000}, std::size_t{1001}, std::size_t{5000}})

@@ -1046,10 +1046,11 @@ public:
     {
         constexpr int w = 370, h = 335;
         static const char* const plateNames[] = {
-            "pm_plate_topleft",    "pm_plate_top",        "pm_plate_topright", "pm_plate_right",
-            "pm_plate_bottomright", "pm_plate_bottom",    "pm_plate_bottomleft", "pm_plate_left",
-            "pm_plate_centre",     "pm_label_category",   "pm_label_preset"};
-        pmoverlay::paintViewPlate(g, w, h, [&](pmoverlay::ViewPicture which, Rectangle<float> area)
+            "pm_plate_topleft",     "pm_plate_top",      "pm_plate_topright",   "pm_plate_right",
+            "pm_plate_bottomright", "pm_plate_bottom",   "pm_plate_bottomleft", "pm_plate_left",
+            "pm_plate_centre",      "pm_label_category", "pm_label_preset"};
+        pmoverlay::paintViewPlate(g, w, h,
+                                  [&](pmoverlay::ViewPicture which, Rectangle<float> area)
                                   { picture(g, plateNames[(int)which], area); });
         const auto layout = pmoverlay::viewLayout(w, h);
 
@@ -1069,7 +1070,8 @@ public:
         const int shownCategory = state.userCategory ? 5 : 0, shownPreset = state.userCategory ? 2 : 0;
         // Each list 8 pixels narrower than its scroller.
         rows(g, categories, shownCategory, false, layout.categories.toFloat().withTrimmedRight(8), state);
-        rows(g, presets, shownPreset, state.userCategory, layout.presets.toFloat().withTrimmedRight(8), state);
+        rows(g, presets, shownPreset, state.userCategory, layout.presets.toFloat().withTrimmedRight(8),
+             state);
 
         if (state.dialog == Dialog::saveAs)
             saveAsDialog(g, state, layout.dialogs.toFloat());
