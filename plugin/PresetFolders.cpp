@@ -95,21 +95,40 @@ std::unique_ptr<juce::MemoryBlock> PresetFolders::loadFile(const juce::String& p
     return block;
 }
 
-// Writes the whole block and makes sure it reached the disk before anyone relies on it.
-// Unbuffered, so that a short write (full disk, size limit) is seen as a failure.
+// Writes the whole block and makes sure it reached the disk before anyone relies on it: the
+// caller moves the file over a preset next, and without the sync a crash or power cut soon
+// after could leave the preset empty where the old one was whole. Unbuffered, so that a short
+// write (full disk, size limit) is seen as a failure.
 static bool writeWhole(const juce::File& file, const juce::MemoryBlock& data)
 {
+    const int fd = ::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+
+    const auto* bytes = static_cast<const char*>(data.getData());
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < data.getSize())
     {
-        juce::FileOutputStream out(file, 0);
-        if (!out.openedOk())
-            return false;
-        if (data.getSize() > 0 && !out.write(data.getData(), data.getSize()))
-            return false;
-        out.flush();
-        if (!out.getStatus().wasOk())
-            return false;
+        const ssize_t put = ::write(fd, bytes + done, data.getSize() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        ok = put > 0;
+        if (ok)
+            done += (size_t)put;
     }
-    return file.getSize() == (juce::int64)data.getSize();
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// After a rename the folder's entry must reach the disk too, or the new name can be lost.
+static void syncFolder(const juce::File& folder)
+{
+    const int fd = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 bool replaceFileWithData(const juce::File& target, const juce::MemoryBlock& data)
@@ -119,7 +138,10 @@ bool replaceFileWithData(const juce::File& target, const juce::MemoryBlock& data
     const juce::File temporary =
         target.getSiblingFile("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
     if (writeWhole(temporary, data) && temporary.replaceFileIn(target))
+    {
+        syncFolder(target.getParentDirectory());
         return true;
+    }
 
     temporary.deleteFile();
     return false;
