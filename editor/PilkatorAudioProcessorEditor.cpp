@@ -383,6 +383,9 @@ juce::String PilkatorAudioProcessorEditor::gainText(float gain)
     return juce::String((double)d, 1) + " dB";
 }
 
+// The display law: the pop-up's texts have a rule of their own (single precision, then the
+// framework's rounding to one or two decimals) and are not taken from the engine's setters,
+// although their factors match the gains the engine makes of the same values.
 juce::String PilkatorAudioProcessorEditor::valueText(int paramIndex, float v)
 {
     switch (paramIndex)
@@ -449,8 +452,8 @@ void PilkatorAudioProcessorEditor::timerCallback()
                                   ? presetManager.getOpaqueBounds() - signalView.getPosition()
                                   : juce::Rectangle<int>());
 
-    auto& engine = audioProcessor.getEngine();
-    signalView.setBuffers(&engine.inputHistory, &engine.compressedHistory, &engine.outputHistory,
+    const EngineView engine = audioProcessor.getEngineView();
+    signalView.setBuffers(&engine.inputHistory(), &engine.compressedHistory(), &engine.outputHistory(),
                           parameterValue(pilkparams::threshold));
 
     const Float4 r = engine.readMeters();

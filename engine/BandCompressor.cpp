@@ -199,20 +199,21 @@ void CompressorDetector::configure(int sr, float highPassHz, float ratio, float 
 
 void CompressorDetector::setRatio(float ratio)
 {
-    // While the automatic make-up is on it always equals the rule applied to the current
-    // ratio and threshold, so an unchanged value needs no recomputation.
-    if (sameBits(ratio, params.ratio))
-        return;
-    params.ratio = ratio;
-    if (autoMakeUp == 1)
-        applyAutoMakeUp();
+    writeSetting(params.ratio, ratio);
 }
 
 void CompressorDetector::setThresholdDb(float thresholdDb)
 {
-    if (sameBits(thresholdDb, params.thresholdDb))
+    writeSetting(params.thresholdDb, thresholdDb);
+}
+
+void CompressorDetector::writeSetting(float& setting, float value)
+{
+    // While the automatic make-up is on it always equals the rule applied to the current
+    // ratio and threshold, so an unchanged value needs no recomputation.
+    if (sameBits(value, setting))
         return;
-    params.thresholdDb = thresholdDb;
+    setting = value;
     if (autoMakeUp == 1)
         applyAutoMakeUp();
 }

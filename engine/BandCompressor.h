@@ -201,6 +201,8 @@ struct CompressorDetector
     }
 
 private:
+    // The ratio or the threshold of the gain computer: setting := value, as the setters say.
+    void writeSetting(float& setting, float value);
     void applyAutoMakeUp();
 };
 

@@ -40,6 +40,37 @@ void keepLastInputs(BandSplitter& left, BandSplitter& right, const ChannelPair* 
     right.pastInput3 = input[m][1], right.pastInput2 = input[m + 1][1], right.pastInput1 = input[m + 2][1];
 }
 
+// The four stages of one chain, the low or the high one, of both splitters: the left's in lane
+// 0 and the right's in lane 1.
+struct StagePairs
+{
+    ChannelPair s1, s2, s3, s4;
+};
+
+StagePairs lowStagesOf(const BandSplitter& left, const BandSplitter& right)
+{
+    return {ChannelPair{left.lowStage1, right.lowStage1}, ChannelPair{left.lowStage2, right.lowStage2},
+            ChannelPair{left.lowStage3, right.lowStage3}, ChannelPair{left.lowStage4, right.lowStage4}};
+}
+
+StagePairs highStagesOf(const BandSplitter& left, const BandSplitter& right)
+{
+    return {ChannelPair{left.highStage1, right.highStage1}, ChannelPair{left.highStage2, right.highStage2},
+            ChannelPair{left.highStage3, right.highStage3}, ChannelPair{left.highStage4, right.highStage4}};
+}
+
+void keepStages(BandSplitter& left, BandSplitter& right, const StagePairs& low, const StagePairs& high)
+{
+    left.lowStage1 = low.s1[0], left.lowStage2 = low.s2[0], left.lowStage3 = low.s3[0],
+    left.lowStage4 = low.s4[0];
+    right.lowStage1 = low.s1[1], right.lowStage2 = low.s2[1], right.lowStage3 = low.s3[1],
+    right.lowStage4 = low.s4[1];
+    left.highStage1 = high.s1[0], left.highStage2 = high.s2[0], left.highStage3 = high.s3[0],
+    left.highStage4 = high.s4[0];
+    right.highStage1 = high.s1[1], right.highStage2 = high.s2[1], right.highStage3 = high.s3[1],
+    right.highStage4 = high.s4[1];
+}
+
 // The bands from x3 and the last stages of both chains, and the rebuilt input.
 inline void finishSample(ChannelPair x3, ChannelPair low4, ChannelPair high4, BandSplitter::PairedBands& b,
                          float& dryL, float& dryR)
@@ -68,28 +99,26 @@ __attribute__((target("avx"))) void splitPairWide(BandSplitter& left, BandSplitt
         ChannelPair input[maxRun + 3];
         gatherInputs(left, right, xL + start, xR + start, input, m);
 
-        FourDoubles s1 = {left.lowStage1, right.lowStage1, left.highStage1, right.highStage1};
-        FourDoubles s2 = {left.lowStage2, right.lowStage2, left.highStage2, right.highStage2};
-        FourDoubles s3 = {left.lowStage3, right.lowStage3, left.highStage3, right.highStage3};
-        FourDoubles s4 = {left.lowStage4, right.lowStage4, left.highStage4, right.highStage4};
+        const StagePairs low = lowStagesOf(left, right), high = highStagesOf(left, right);
+        FourDoubles s1 = __builtin_shufflevector(low.s1, high.s1, 0, 1, 2, 3);
+        FourDoubles s2 = __builtin_shufflevector(low.s2, high.s2, 0, 1, 2, 3);
+        FourDoubles s3 = __builtin_shufflevector(low.s3, high.s3, 0, 1, 2, 3);
+        FourDoubles s4 = __builtin_shufflevector(low.s4, high.s4, 0, 1, 2, 3);
         for (int i = 0; i < m; ++i)
         {
             const ChannelPair x2 = input[i + 3];
             const FourDoubles x = __builtin_shufflevector(x2, x2, 0, 1, 0, 1);
-            s1 = ((x - s1) * c + e) + s1;
-            s2 = (s1 - s2) * c + s2;
-            s3 = (s2 - s3) * c + s3;
-            s4 = (s3 - s4) * c + s4;
+            stepChain(x, s1, s2, s3, s4, c, e);
             finishSample(input[i], __builtin_shufflevector(s4, s4, 0, 1),
                          __builtin_shufflevector(s4, s4, 2, 3), bands[start + i], dryL[start + i],
                          dryR[start + i]);
         }
 
-        left.lowStage1 = s1[0], left.lowStage2 = s2[0], left.lowStage3 = s3[0], left.lowStage4 = s4[0];
-        right.lowStage1 = s1[1], right.lowStage2 = s2[1], right.lowStage3 = s3[1], right.lowStage4 = s4[1];
-        left.highStage1 = s1[2], left.highStage2 = s2[2], left.highStage3 = s3[2], left.highStage4 = s4[2];
-        right.highStage1 = s1[3], right.highStage2 = s2[3], right.highStage3 = s3[3],
-        right.highStage4 = s4[3];
+        keepStages(left, right,
+                   {__builtin_shufflevector(s1, s1, 0, 1), __builtin_shufflevector(s2, s2, 0, 1),
+                    __builtin_shufflevector(s3, s3, 0, 1), __builtin_shufflevector(s4, s4, 0, 1)},
+                   {__builtin_shufflevector(s1, s1, 2, 3), __builtin_shufflevector(s2, s2, 2, 3),
+                    __builtin_shufflevector(s3, s3, 2, 3), __builtin_shufflevector(s4, s4, 2, 3)});
         keepLastInputs(left, right, input, m);
     }
 }
@@ -140,29 +169,16 @@ void BandSplitter::splitPairNarrow(BandSplitter& left, BandSplitter& right, cons
         ChannelPair input[maxRun + 3];
         gatherInputs(left, right, xL + start, xR + start, input, m);
 
-        ChannelPair l1 = {left.lowStage1, right.lowStage1}, l2 = {left.lowStage2, right.lowStage2};
-        ChannelPair l3 = {left.lowStage3, right.lowStage3}, l4 = {left.lowStage4, right.lowStage4};
-        ChannelPair h1 = {left.highStage1, right.highStage1}, h2 = {left.highStage2, right.highStage2};
-        ChannelPair h3 = {left.highStage3, right.highStage3}, h4 = {left.highStage4, right.highStage4};
+        StagePairs low = lowStagesOf(left, right), high = highStagesOf(left, right);
         for (int i = 0; i < m; ++i)
         {
             const ChannelPair x = input[i + 3];
-            l1 = ((x - l1) * cLow + e) + l1;
-            l2 = (l1 - l2) * cLow + l2;
-            l3 = (l2 - l3) * cLow + l3;
-            l4 = (l3 - l4) * cLow + l4;
-            h1 = ((x - h1) * cHigh + e) + h1;
-            h2 = (h1 - h2) * cHigh + h2;
-            h3 = (h2 - h3) * cHigh + h3;
-            h4 = (h3 - h4) * cHigh + h4;
-            finishSample(input[i], l4, h4, bands[start + i], dryL[start + i], dryR[start + i]);
+            stepChain(x, low.s1, low.s2, low.s3, low.s4, cLow, e);
+            stepChain(x, high.s1, high.s2, high.s3, high.s4, cHigh, e);
+            finishSample(input[i], low.s4, high.s4, bands[start + i], dryL[start + i], dryR[start + i]);
         }
 
-        left.lowStage1 = l1[0], left.lowStage2 = l2[0], left.lowStage3 = l3[0], left.lowStage4 = l4[0];
-        right.lowStage1 = l1[1], right.lowStage2 = l2[1], right.lowStage3 = l3[1], right.lowStage4 = l4[1];
-        left.highStage1 = h1[0], left.highStage2 = h2[0], left.highStage3 = h3[0], left.highStage4 = h4[0];
-        right.highStage1 = h1[1], right.highStage2 = h2[1], right.highStage3 = h3[1],
-        right.highStage4 = h4[1];
+        keepStages(left, right, low, high);
         keepLastInputs(left, right, input, m);
     }
 }

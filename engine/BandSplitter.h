@@ -6,6 +6,19 @@
 // on the two lanes apart and rounds in each exactly as on a single double.
 typedef double ChannelPair __attribute__((vector_size(16)));
 
+// One sample through a chain of four one-pole low-passes with coefficient c, the first stage
+// with the offset e added: on a double, or on lanes of doubles, each of which rounds exactly
+// as a double does. The splitter's low and high chains are such chains.
+template <typename T>
+inline __attribute__((always_inline)) void stepChain(const T& x, T& s1, T& s2, T& s3, T& s4, const T& c,
+                                                     const T& e)
+{
+    s1 = ((x - s1) * c + e) + s1;
+    s2 = (s1 - s2) * c + s2;
+    s3 = (s2 - s3) * c + s3;
+    s4 = (s3 - s4) * c + s4;
+}
+
 // Splits one channel into low, mid and high bands, in double precision, so that the three
 // add up to the input of three samples before.
 struct BandSplitter
@@ -82,15 +95,8 @@ struct BandSplitter
         pastInput2 = pastInput1;
         pastInput1 = x;
 
-        lowStage1 = ((x - lowStage1) * coefLow + epsilon) + lowStage1;
-        lowStage2 = (lowStage1 - lowStage2) * coefLow + lowStage2;
-        lowStage3 = (lowStage2 - lowStage3) * coefLow + lowStage3;
-        lowStage4 = (lowStage3 - lowStage4) * coefLow + lowStage4;
-
-        highStage1 = ((x - highStage1) * coefHigh + epsilon) + highStage1;
-        highStage2 = (highStage1 - highStage2) * coefHigh + highStage2;
-        highStage3 = (highStage2 - highStage3) * coefHigh + highStage3;
-        highStage4 = (highStage3 - highStage4) * coefHigh + highStage4;
+        stepChain(x, lowStage1, lowStage2, lowStage3, lowStage4, coefLow, epsilon);
+        stepChain(x, highStage1, highStage2, highStage3, highStage4, coefHigh, epsilon);
 
         Bands b;
         b.high = x3 - highStage4;

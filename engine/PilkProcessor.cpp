@@ -112,12 +112,13 @@ void PilkProcessor::configureCompressors()
 
 // The compressor is stepped twice per sample, first on the low band and then on the
 // recombined signal, so its signal lines hold the two kinds of entry in alternation. With an
-// odd delay the second step would read a low-band entry; one entry less puts it back on the
-// recombined signal (D1 - 1) / 2 samples late. Where one hundredth of the rate has a fraction
-// of one half or more, D1 = ceil(rate * 0.02) is even but lies a whole sample beyond the dry
-// path's delay, so the signal delay never exceeds twice that: the processed and the dry path
-// then arrive together, at the latency the plug-in reports, at every rate. At the common rates
-// D1 is exactly twice the dry delay and nothing changes.
+// odd delaySamples the second step would read a low-band entry; one entry less puts it back on
+// the recombined signal (delaySamples - 1) / 2 samples late. Where one hundredth of the rate
+// has a fraction of one half or more, delaySamples = ceil(rate * 0.02) is even but lies a
+// whole sample beyond the dry path's delay, so the signal delay never exceeds twice that: the
+// processed and the dry path then arrive together, at the latency the plug-in reports, at
+// every rate. At the common rates delaySamples is exactly twice the dry delay and nothing
+// changes.
 void PilkProcessor::evenOutSignalDelay(BandCompressor& compressor)
 {
     const int signalDelay = std::min(compressor.delaySamples & ~1, 2 * lookaheadDelay(sampleRate));

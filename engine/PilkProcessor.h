@@ -20,7 +20,7 @@
 //
 // The setters, process() and processDelayOnly() belong to the audio thread (prepareToPlay's
 // setSampleRate() and resetRamps() must not overlap them). readMeters() and the histories are
-// the message thread's side and may run at any time.
+// the message thread's side and may run at any time; an EngineView hands out those alone.
 class PilkProcessor
 {
 public:

@@ -3,7 +3,6 @@
 #include "PilkatorAudioProcessorEditor.h"
 
 #include <cmath>
-#include <cstring>
 
 PilkatorAudioProcessor::PilkatorAudioProcessor()
     : PilkatorAudioProcessor(juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory),
@@ -195,42 +194,37 @@ bool PilkatorAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) 
 
 void PilkatorAudioProcessor::getStateData(juce::MemoryBlock& dest, bool forPreset)
 {
-    juce::MemoryOutputStream out(dest, true);
-    for (auto* parameter : parameters)
-        out.writeFloat(parameter->get());
+    pilkparams::Values values{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = parameters[i]->get();
 
-    // The host's copy names the current preset, so that reopening the project finds it again.
-    const PresetInfo current = presetStore.getCurrentPreset();
-    if (forPreset || !current.valid)
-        return;
-    const auto categories = presetStore.getCategories();
-    if (current.category < 0 || current.category >= static_cast<int>(categories.size()))
-        return;
-    out.writeInt(categories[static_cast<std::size_t>(current.category)].displayName.hashCode());
-    out.writeInt(current.name.hashCode());
+    const stateblock::Bytes block = [&]
+    {
+        // The host's copy names the current preset, so that reopening the project finds it again.
+        const PresetInfo current = presetStore.getCurrentPreset();
+        if (forPreset || !current.valid)
+            return stateblock::write(values);
+        const auto categories = presetStore.getCategories();
+        if (current.category < 0 || current.category >= static_cast<int>(categories.size()))
+            return stateblock::write(values);
+        return stateblock::write(
+            values, {categories[static_cast<std::size_t>(current.category)].displayName.hashCode(),
+                     current.name.hashCode()});
+    }();
+    dest.append(block.data.data(), block.size);
 }
 
 void PilkatorAudioProcessor::setStateData(const void* data, int size, bool fromPreset)
 {
-    juce::MemoryInputStream in(data, data != nullptr && size > 0 ? static_cast<std::size_t>(size) : 0u,
-                               false);
-
-    int index = 0;
-    for (; index < pilkparams::count && !in.isExhausted(); ++index)
-    {
-        // A short last value reads as 0.
-        const juce::int32 bits = in.readInt();
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-
-        // A NaN or infinity (a damaged chunk or file) is skipped: the parameter keeps its value.
-        if (std::isfinite(value))
-            parameters[static_cast<std::size_t>(index)]->setValueNotifyingHost(value);
-    }
+    const auto state = stateblock::read(data, size > 0 ? static_cast<std::size_t>(size) : 0u);
+    for (int i = 0; i < state.numValues; ++i)
+        if (state.hasValue(i))
+            parameters[static_cast<std::size_t>(i)]->setValueNotifyingHost(
+                state.values[static_cast<std::size_t>(i)]);
 
     // Host data that ends before the fifteenth value sets Mix to Brickwall to their defaults,
     // whichever value was the first one missing.
-    if (!fromPreset && index < pilkparams::count)
+    if (!fromPreset && !state.complete())
         for (int i = pilkparams::mix; i < pilkparams::count; ++i)
             parameters[static_cast<std::size_t>(i)]->setValueNotifyingHost(
                 pilkparams::list[static_cast<std::size_t>(i)].defaultValue);
@@ -238,13 +232,9 @@ void PilkatorAudioProcessor::setStateData(const void* data, int size, bool fromP
     // After the values, host data may name the preset it was saved with: it becomes current
     // again when it is installed, and otherwise the current preset no longer describes the
     // state, so the next host save leaves the hashes out.
-    if (!fromPreset && index == pilkparams::count && !in.isExhausted())
-    {
-        const juce::int32 categoryHash = in.readInt();
-        const juce::int32 presetHash = in.readInt();
-        if (!presetStore.selectPresetByHash(categoryHash, presetHash))
-            presetStore.invalidateCurrentPreset();
-    }
+    if (!fromPreset && state.namesPreset &&
+        !presetStore.selectPresetByHash(state.hashes.category, state.hashes.preset))
+        presetStore.invalidateCurrentPreset();
 
     if (getActiveEditor() != nullptr)
         sendChangeMessage();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "EngineView.h"
 #include "ParameterDispatch.h"
 #include "ParameterList.h"
 #include "PilkProcessor.h"
 #include "PresetStore.h"
+#include "StateBlock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -66,9 +68,9 @@ public:
     // to their defaults, and its preset hashes select the named preset.
     void setStateData(const void* data, int size, bool fromPreset);
 
-    // For the editor: its meters and display read the engine's read-outs, and the preset
-    // manager works on the store.
-    PilkProcessor& getEngine() { return *engine; }
+    // For the editor: its meters and display take the engine's read-outs through the view,
+    // the message thread's side of the engine, and the preset manager works on the store.
+    EngineView getEngineView() { return EngineView(*engine); }
     PresetStore& getPresetStore() { return presetStore; }
     juce::AudioParameterFloat& getParameterAt(int index)
     {
@@ -76,6 +78,8 @@ public:
     }
 
 private:
+    friend struct ProcessorInspector; // the processor tests look at the engine's state
+
     void runBlock(juce::AudioBuffer<float>& buffer, bool delayOnly);
     void loadFactoryDefault();
 

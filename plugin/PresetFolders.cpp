@@ -70,7 +70,9 @@ std::unique_ptr<juce::MemoryBlock> PresetFolders::loadFile(const juce::String& p
         return nullptr;
 
     std::unique_ptr<juce::MemoryBlock> block;
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxFileSize)
     {
         block = std::make_unique<juce::MemoryBlock>((size_t)info.st_size);

@@ -1,6 +1,7 @@
 #include "PMModalDialogue.h"
 
 #include "PMImages.h"
+#include "PMOverlayLayout.h"
 
 #include <BinaryData.h>
 
@@ -63,22 +64,14 @@ void PMModalDialogue::buttonClicked(PMSimpleButton* button)
 
 void PMModalDialogue::paint(juce::Graphics& g)
 {
-    const double w = getWidth();
-    const double h = getHeight();
-
-    g.fillAll(juce::Colour(0xaa000000));
-    g.setColour(juce::Colour(0xff333333));
-    g.fillRoundedRectangle((float)(w / 2 - 125), (float)(h / 2 - 60), 250.0f, 120.0f, 4.0f);
+    pmoverlay::paintPlate(g, pmoverlay::confirmLayout(getWidth(), getHeight()).box);
 }
 
 void PMModalDialogue::resized()
 {
-    const float x0 = (float)(getWidth() / 2.0 - 125.0);
-    const float y0 = (float)(getHeight() / 2.0 - 60.0);
-
-    deleteButton.setBounds((int)(x0 + 250.0f - 48.0f - 10.0f), (int)(y0 + 120.0f - 24.0f - 10.0f), 48, 24);
-    cancelButton.setBounds((int)(x0 + 250.0f - 48.0f - 48.0f - 10.0f - 10.0f),
-                           (int)(y0 + 120.0f - 24.0f - 10.0f), 48, 24);
-    titleLabel.setBounds((int)(x0 + 5.0f), (int)(y0 + 10.0f), 240, 20);
-    messageLabel.setBounds((int)(x0 + 5.0f), (int)(y0 + 10.0f + 35.0f), 240, 15);
+    const auto layout = pmoverlay::confirmLayout(getWidth(), getHeight());
+    deleteButton.setBounds(layout.deleteButton);
+    cancelButton.setBounds(layout.cancelButton);
+    titleLabel.setBounds(layout.title);
+    messageLabel.setBounds(layout.message);
 }

@@ -1,6 +1,7 @@
 #include "PMSaveAs.h"
 
 #include "PMImages.h"
+#include "PMOverlayLayout.h"
 
 #include <BinaryData.h>
 
@@ -131,32 +132,14 @@ void PMSaveAs::textEditorEscapeKeyPressed(juce::TextEditor&)
 
 void PMSaveAs::paint(juce::Graphics& g)
 {
-    const double w = getWidth();
-    const double h = getHeight();
-
-    g.fillAll(juce::Colour(0xaa000000));
-
-    g.setColour(juce::Colour(0xff333333));
-    g.fillRoundedRectangle((float)(w / 2 - 107), (float)(h / 2 - 28), 214.0f, 78.0f, 4.0f);
-
-    g.setColour(juce::Colour(0xffeeeeee));
-    g.fillRoundedRectangle((float)(w / 2 - 100), (float)(h / 2 - 9.6), 200.0f, 24.0f, 4.0f);
-
-    if (labelImage.isValid())
-        g.drawImage(labelImage, {(float)(w / 2 - 100), (float)((h / 2 - 9.6) - 11), 53.0f, 7.0f},
-                    juce::RectanglePlacement::stretchToFit);
+    pmoverlay::paintSaveAsPlate(g, pmoverlay::saveAsLayout(getWidth(), getHeight()), labelImage);
 }
 
 void PMSaveAs::resized()
 {
-    const float a = (float)(getWidth() / 2.0 - 100.0);
-    const float c = (float)(getHeight() / 2.0 - 9.6);
-
-    nameInput.setBounds(juce::roundToInt(a), juce::roundToInt(c), 200, 24);
-
-    const int buttonX = (int)(a + 200.0f - 56.0f);
-    const int buttonY = (int)(c + 24.0f + 5.0f);
-    saveButton.setBounds(buttonX, buttonY, 56, 24);
-    overwriteButton.setBounds(buttonX, buttonY, 56, 24);
-    cancelButton.setBounds((int)(a + 200.0f - 48.0f - 56.0f - 8.0f), buttonY, 48, 24);
+    const auto layout = pmoverlay::saveAsLayout(getWidth(), getHeight());
+    nameInput.setBounds(layout.nameInput);
+    saveButton.setBounds(layout.saveButton);
+    overwriteButton.setBounds(layout.saveButton);
+    cancelButton.setBounds(layout.cancelButton);
 }

@@ -1,6 +1,7 @@
 #include "PresetManagerView.h"
 
 #include "PMImages.h"
+#include "PMOverlayLayout.h"
 
 //==============================================================================
 // The backdrop.
@@ -72,79 +73,57 @@ PresetManagerView::PresetManagerView(PresetStore* presetStore, juce::Component* 
 // backdrop, a member, leaves it with its own.
 PresetManagerView::~PresetManagerView() = default;
 
-namespace
-{
-// The split of the inner width between the two lists, 40 : 60, in double precision.
-double categoryShare(int width)
-{
-    return 0.4 * (width - 32);
-}
-
-double presetShare(int width)
-{
-    return 0.6 * (width - 32);
-}
-
-// Positions are single-precision values truncated to whole pixels.
-int truncated(double value)
-{
-    return (int)(float)value;
-}
-} // namespace
-
 void PresetManagerView::resized()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    const double a = categoryShare(w);
-    const double b = presetShare(w);
-
-    panel.setBounds(23, 20, w - 45, 24);
-    categoriesScroller.setBounds(19, 71, truncated(a + 8.0), h - 91);
-    presetsScroller.setBounds(truncated(a + 36.0), 71, truncated(b - 26.0), h - 91);
+    const auto layout = pmoverlay::viewLayout(getWidth(), getHeight());
+    panel.setBounds(layout.buttonRow);
+    categoriesScroller.setBounds(layout.categories);
+    presetsScroller.setBounds(layout.presets);
     // The dialogs keep their place while closed too.
-    saveAsDialog.setBounds(13, 13, w - 26, h - 26);
-    confirmDialog.setBounds(13, 13, w - 26, h - 26);
+    saveAsDialog.setBounds(layout.dialogs);
+    confirmDialog.setBounds(layout.dialogs);
 }
 
 void PresetManagerView::paint(juce::Graphics& g)
 {
-    const float w = (float)getWidth();
-    const float h = (float)getHeight();
-    const auto stretched = [&g](const juce::Image& image, juce::Rectangle<float> area)
+    pmoverlay::paintViewPlate(g, getWidth(), getHeight(),
+                              [this, &g](pmoverlay::ViewPicture which, juce::Rectangle<float> area)
+                              {
+                                  const juce::Image& image = pictureOf(which);
+                                  if (image.isValid())
+                                      g.drawImage(image, area, juce::RectanglePlacement::stretchToFit);
+                              });
+}
+
+const juce::Image& PresetManagerView::pictureOf(pmoverlay::ViewPicture which) const
+{
+    using P = pmoverlay::ViewPicture;
+    switch (which)
     {
-        if (image.isValid())
-            g.drawImage(image, area, juce::RectanglePlacement::stretchToFit);
-    };
-
-    // The plate with its shadow, from nine pieces: corners, stretched edges, stretched centre.
-    stretched(plateTopLeft, {0.0f, 0.0f, 16.0f, 16.0f});
-    stretched(plateTop, {16.0f, 0.0f, w - 32.0f, 16.0f});
-    stretched(plateTopRight, {w - 16.0f, 0.0f, 16.0f, 16.0f});
-    stretched(plateRight, {w - 16.0f, 16.0f, 16.0f, h - 32.0f});
-    stretched(plateBottomRight, {w - 16.0f, h - 16.0f, 16.0f, 16.0f});
-    stretched(plateBottom, {16.0f, h - 16.0f, w - 32.0f, 16.0f});
-    stretched(plateBottomLeft, {0.0f, h - 16.0f, 16.0f, 16.0f});
-    stretched(plateLeft, {0.0f, 16.0f, 16.0f, h - 32.0f});
-    stretched(plateCentre, {16.0f, 16.0f, w - 32.0f, h - 32.0f});
-
-    // The header bar under the button row: top corners rounded, bottom ones square.
-    g.setColour(juce::Colour(0xff141414));
-    juce::Path header;
-    header.addRoundedRectangle(12.0f, 12.0f, w - 24.0f, 40.0f, 2.0f, 2.0f, true, true, false, false);
-    g.fillPath(header);
-
-    const double a = categoryShare(getWidth());
-    const double b = presetShare(getWidth());
-    const float presetX = (float)(a + 36.0);
-    stretched(categoryLabel, {19.0f, 60.0f, 41.0f, 7.0f});
-    stretched(presetLabel, {presetX, 60.0f, 30.0f, 7.0f});
-
-    // The plates behind the lists: a pixel above each list and two wider than its exact share.
-    const float listHeight = h - 91.0f;
-    g.setColour(juce::Colour(0xff2b2b2b));
-    g.fillRoundedRectangle(19.0f, 70.0f, (float)(a + 8.0) + 2.0f, listHeight, 2.0f);
-    g.fillRoundedRectangle(presetX, 70.0f, (float)(b - 26.0) + 2.0f, listHeight, 2.0f);
+    case P::plateTopLeft:
+        return plateTopLeft;
+    case P::plateTop:
+        return plateTop;
+    case P::plateTopRight:
+        return plateTopRight;
+    case P::plateRight:
+        return plateRight;
+    case P::plateBottomRight:
+        return plateBottomRight;
+    case P::plateBottom:
+        return plateBottom;
+    case P::plateBottomLeft:
+        return plateBottomLeft;
+    case P::plateLeft:
+        return plateLeft;
+    case P::plateCentre:
+        return plateCentre;
+    case P::categoryLabel:
+        return categoryLabel;
+    case P::presetLabel:
+        return presetLabel;
+    }
+    return plateCentre;
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "PMList.h"
 #include "PMModalDialogue.h"
+#include "PMOverlayLayout.h"
 #include "PMPanel.h"
 #include "PMRevealButton.h"
 #include "PMSaveAs.h"
@@ -141,6 +142,8 @@ private:
     int shownCategory = -1; // -1 until a category is first shown
     PresetStore* store;     // not owned
     juce::Component* owner; // not owned
+    const juce::Image& pictureOf(pmoverlay::ViewPicture which) const;
+
     juce::Image categoryLabel, presetLabel;
     juce::Image plateTop, plateLeft, plateRight, plateBottom, plateTopLeft, plateTopRight, plateBottomLeft,
         plateBottomRight, plateCentre;

@@ -9,7 +9,7 @@ packages=(
     juce-modules-source fst-dev libsndfile1-dev libx11-dev libpng-dev
     xvfb x11-utils xdotool imagemagick
     valgrind
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 if [ $# -gt 0 ]; then
     packages=("$@")

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build with all suites; all of them again
-# under AddressSanitizer with UndefinedBehaviorSanitizer, the plug-in loaded by our host
-# included (only the allocation-counting test, which replaces malloc, stays out); the suites
-# of the parts that threads share under ThreadSanitizer (PILK_STORE_ONLY leaves out the rest
-# of the framework-based parts); and the fuzz targets, built with clang's libFuzzer, for
+# Checks the sources' formatting (tools/check-format.sh), then builds everything and runs
+# every test: the release build with all suites; all of them again under AddressSanitizer
+# with UndefinedBehaviorSanitizer, the plug-in loaded by our host included (only the
+# allocation-counting test, which replaces malloc, stays out); the suites of the parts that
+# threads share under ThreadSanitizer (PILK_STORE_ONLY leaves out the rest of the
+# framework-based parts); and the fuzz targets, built with clang's libFuzzer, for
 # PILK_FUZZ_SECONDS each (60 by default), where a finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
+
+tools/check-format.sh
 
 # PILK_JOBS limits the parallel jobs on a machine that other builds share.
 jobs=${PILK_JOBS:-$(nproc)}

@@ -2,8 +2,7 @@
 # by a small tool on the preset store's own header code.
 
 add_executable(make_factory_presets ${CMAKE_CURRENT_LIST_DIR}/MakeFactoryPresets.cpp)
-target_link_libraries(make_factory_presets PRIVATE pilk_preset_store)
-target_include_directories(make_factory_presets PRIVATE ${PROJECT_SOURCE_DIR}/plugin)
+target_link_libraries(make_factory_presets PRIVATE pilk_preset_store pilk_parameters)
 
 set(PILK_FACTORY_PRESET_TABLE ${CMAKE_CURRENT_LIST_DIR}/factory-presets.csv)
 # Holds "Factory Presets" with one folder per category, laid out as under the preset folder.

@@ -6,6 +6,7 @@
 // Every mistake in the table stops the build with its line number.
 #include "ParameterList.h"
 #include "PresetStore.h"
+#include "StateBlock.h"
 
 #include <cmath>
 #include <cstdio>
@@ -95,13 +96,12 @@ void writePresets(const juce::File& table, const juce::File& outDir)
         if (!written.insert(relative.toLowerCase()).second)
             throw TableError{"line " + juce::String(lineNumber) + ": " + relative + " comes twice"};
 
-        juce::MemoryBlock state;
-        {
-            juce::MemoryOutputStream out(state, false);
-            for (int p = 0; p < pilkparams::count; ++p)
-                out.writeFloat(
-                    valueOf(cells[2 + p], lineNumber, pilkparams::list[static_cast<std::size_t>(p)].name));
-        }
+        pilkparams::Values values{};
+        for (int p = 0; p < pilkparams::count; ++p)
+            values[static_cast<std::size_t>(p)] =
+                valueOf(cells[2 + p], lineNumber, pilkparams::list[static_cast<std::size_t>(p)].name);
+        const stateblock::Bytes block = stateblock::write(values);
+        juce::MemoryBlock state(block.data.data(), block.size);
         PresetStore::addPresetHeader(state);
 
         const juce::File file = factory.getChildFile(cells[0]).getChildFile(cells[1] + ".pilkpreset");

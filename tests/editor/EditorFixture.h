@@ -31,7 +31,7 @@ struct EditorInspector
     static const juce::Image& makeUpBack(Editor& e) { return e.makeUpBackImage; }
     static PresetManagerController& presets(Editor& e) { return e.presetController; }
 
-    // inputLeft, inputRight, outputLeft, outputRight
+    // inputMeterLeft, inputMeterRight, outputMeterLeft, outputMeterRight
     static std::vector<Meters*> meters(Editor& e)
     {
         return {&e.inputMeterLeft, &e.inputMeterRight, &e.outputMeterLeft, &e.outputMeterRight};

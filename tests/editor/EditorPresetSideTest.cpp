@@ -14,14 +14,7 @@ using I = EditorInspector;
 namespace
 {
 // Delivers every message posted so far, the processor's change message among them.
-void flushMessages()
-{
-    auto delivered = std::make_shared<bool>(false);
-    juce::MessageManager::callAsync([delivered] { *delivered = true; });
-    for (int round = 0; round < 1000 && !*delivered; ++round)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-    ASSERT_TRUE(*delivered);
-}
+using panel_test::flushMessages;
 
 // A processor on a tree with two factory categories and a user preset, its editor made the
 // processor's active one as the host's wrapper makes it, so state changes post their message.

@@ -275,10 +275,10 @@ TEST_F(EditorTimer, TheBarDisplayDrawsTheEnginesOwnHistories)
 {
     fresh.prepare(44100.0);
     runBlock(0.5f);
-    auto& engine = processor().getEngine();
+    const EngineView engine = processor().getEngineView();
     float before = 0.0f;
     for (int i = 0; i < DisplayHistory::size; ++i)
-        before = std::max(before, std::abs(engine.inputHistory.read(i)));
+        before = std::max(before, std::abs(engine.inputHistory().read(i)));
     ASSERT_GT(before, 0.0f);
 
     // A tick hands the histories over; the next painting draws and halves them in place.
@@ -288,7 +288,7 @@ TEST_F(EditorTimer, TheBarDisplayDrawsTheEnginesOwnHistories)
     EXPECT_FALSE(p.context->rects.empty());
     float after = 0.0f;
     for (int i = 0; i < DisplayHistory::size; ++i)
-        after = std::max(after, std::abs(engine.inputHistory.read(i)));
+        after = std::max(after, std::abs(engine.inputHistory().read(i)));
     EXPECT_EQ(after, before * 0.5f);
 }
 

@@ -18,7 +18,7 @@ TEST(EngineConcurrency, MeterReadOutsAndHistoryDecayRunBesideProcessing)
 {
     PilkProcessor e(48000.0f);
     Params p = defaultParams();
-    p[InputGain] = (1.0f - 0.01f) / 1.99f; // unity, so a fed peak reads back as itself
+    p[pilkparams::inputGain] = (1.0f - 0.01f) / 1.99f; // unity, so a fed peak reads back as itself
     applyParams(e, p);
     e.resetRamps();
 

@@ -50,7 +50,7 @@ struct Scene
     std::uint64_t expected;
 };
 
-Params with(Params p, std::initializer_list<std::pair<Param, float>> changes)
+Params with(Params p, std::initializer_list<std::pair<pilkparams::Index, float>> changes)
 {
     for (auto& c : changes)
         p[c.first] = c.second;
@@ -63,28 +63,40 @@ const Scene scenes[] = {
     {"defaults 44100", 44100, 512, false, d, d, 0x6381e00e9f015964ull},
     {"defaults 48000 mono", 48000, 480, true, d, d, 0xa6a9e092b0e7c585ull},
     {"hard squeeze, fast attack, lookahead on", 48000, 256, false,
-     with(d, {{Threshold, 0.1f}, {Attack, 0.0f}, {Release, 0.0f}, {Ratio, 1.0f}, {InputGain, 0.6f}}),
-     with(d, {{Threshold, 0.3f}, {Attack, 2.0f / 3.0f}, {Release, 2.0f / 3.0f}, {Ratio, 0.0f}}),
+     with(d, {{pilkparams::threshold, 0.1f},
+              {pilkparams::attack, 0.0f},
+              {pilkparams::release, 0.0f},
+              {pilkparams::ratio, 1.0f},
+              {pilkparams::inputGain, 0.6f}}),
+     with(d, {{pilkparams::threshold, 0.3f},
+              {pilkparams::attack, 2.0f / 3.0f},
+              {pilkparams::release, 2.0f / 3.0f},
+              {pilkparams::ratio, 0.0f}}),
      0x2b73419a0d575fc0ull},
     {"lookahead off, manual make-up, tone", 44100, 64, false,
-     with(d, {{Lookahead, 0.0f},
-              {Maximize, 0.0f},
-              {MakeUp, 0.4f},
-              {EqLow, 0.8f},
-              {EqHigh, 0.2f},
-              {Threshold, 0.4f},
-              {OutputGain, 0.7f}}),
-     with(d, {{Lookahead, 0.0f},
-              {Maximize, 0.0f},
-              {MakeUp, 0.1f},
-              {EqMid, 0.9f},
-              {OutputGain, 0.5f},
-              {Brickwall, 0.0f}}),
+     with(d, {{pilkparams::lookahead, 0.0f},
+              {pilkparams::maximize, 0.0f},
+              {pilkparams::makeUpGain, 0.4f},
+              {pilkparams::eqLowGain, 0.8f},
+              {pilkparams::eqHighGain, 0.2f},
+              {pilkparams::threshold, 0.4f},
+              {pilkparams::outputGain, 0.7f}}),
+     with(d, {{pilkparams::lookahead, 0.0f},
+              {pilkparams::maximize, 0.0f},
+              {pilkparams::makeUpGain, 0.1f},
+              {pilkparams::eqMidGain, 0.9f},
+              {pilkparams::outputGain, 0.5f},
+              {pilkparams::brickwall, 0.0f}}),
      0xea881986565b1466ull},
-    {"lookahead toggled, mix and bypass", 96000, 1024, false, with(d, {{Mix, 0.6f}, {Threshold, 0.5f}}),
-     with(d, {{Lookahead, 0.0f}, {Mix, 0.3f}, {Bypass, 0.5f}, {Threshold, 0.2f}}), 0xadce6c184a962822ull},
-    {"odd lookahead delay at 44110", 44110, 333, false, with(d, {{Threshold, 0.25f}}),
-     with(d, {{Maximize, 0.0f}, {MakeUp, 0.2f}}), 0x9a384dd7e55e7256ull},
+    {"lookahead toggled, mix and bypass", 96000, 1024, false,
+     with(d, {{pilkparams::mix, 0.6f}, {pilkparams::threshold, 0.5f}}),
+     with(d, {{pilkparams::lookahead, 0.0f},
+              {pilkparams::mix, 0.3f},
+              {pilkparams::bypass, 0.5f},
+              {pilkparams::threshold, 0.2f}}),
+     0xadce6c184a962822ull},
+    {"odd lookahead delay at 44110", 44110, 333, false, with(d, {{pilkparams::threshold, 0.25f}}),
+     with(d, {{pilkparams::maximize, 0.0f}, {pilkparams::makeUpGain, 0.2f}}), 0x9a384dd7e55e7256ull},
 };
 
 std::uint64_t render(const Scene& s)

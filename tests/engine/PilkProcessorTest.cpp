@@ -1,5 +1,4 @@
 #include "PilkProcessor.h"
-#include "EngineDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +8,6 @@
 
 namespace
 {
-using namespace enginetest;
-
 TEST(EngineSetters, InputGainMapsOntoOneHundredthToTwo)
 {
     PilkProcessor e(44100.0f);

@@ -65,9 +65,9 @@ TEST_P(WetDryAlignment, EveryPathDelaysByTheStatedLatency)
     const AlignmentCase c = GetParam();
     Params wet = transparentParams(c.lookahead);
     Params dry = wet;
-    dry[Mix] = 0.0f;
+    dry[pilkparams::mix] = 0.0f;
     Params bypassed = wet;
-    bypassed[Bypass] = 1.0f;
+    bypassed[pilkparams::bypass] = 1.0f;
     EXPECT_EQ(impulsePosition(c.rate, wet), c.delay) << "wet path";
     EXPECT_EQ(impulsePosition(c.rate, dry), c.delay) << "dry path";
     EXPECT_EQ(impulsePosition(c.rate, bypassed), c.delay) << "Bypass";
@@ -102,13 +102,13 @@ TEST(SignalPath, MixZeroOrBypassGivesTheDelayedInputWithoutGainOrTone)
     for (int variant = 0; variant < 2; ++variant)
     {
         Params p = defaultParams();
-        p[InputGain] = 1.0f;
-        p[EqLow] = 0.9f;
-        p[EqHigh] = 0.1f;
+        p[pilkparams::inputGain] = 1.0f;
+        p[pilkparams::eqLowGain] = 0.9f;
+        p[pilkparams::eqHighGain] = 0.1f;
         if (variant == 0)
-            p[Mix] = 0.0f;
+            p[pilkparams::mix] = 0.0f;
         else
-            p[Bypass] = 0.5f;
+            p[pilkparams::bypass] = 0.5f;
 
         PilkProcessor e(44100.0f);
         applyParams(e, p);
@@ -134,7 +134,7 @@ TEST(SignalPath, BypassSwitchesAtOnceWithoutARamp)
     std::vector<float> warm(2048, 0.3f);
     runBlocks(e, p, warm, nullptr, 512);
     ASSERT_GT(std::fabs(warm.back() - 0.3f), 0.01f) << "the processed signal differs from the dry one";
-    p[Bypass] = 1.0f;
+    p[pilkparams::bypass] = 1.0f;
     std::vector<float> block(64, 0.3f);
     runBlocks(e, p, block, nullptr, 64);
     EXPECT_NEAR(block[0], 0.3f, 1e-6f) << "the first bypassed sample is already the dry signal";
@@ -147,10 +147,10 @@ TEST(SignalPath, EqualToneGainsDoNotGiveAFlatResponse)
     auto outputLevel = [](double hz)
     {
         Params p = defaultParams();
-        p[Lookahead] = 0.0f;
-        p[Maximize] = 0.0f;
-        p[Brickwall] = 0.0f;
-        p[InputGain] = (1.0f - 0.01f) / 1.99f;
+        p[pilkparams::lookahead] = 0.0f;
+        p[pilkparams::maximize] = 0.0f;
+        p[pilkparams::brickwall] = 0.0f;
+        p[pilkparams::inputGain] = (1.0f - 0.01f) / 1.99f;
         PilkProcessor e(44100.0f);
         applyParams(e, p);
         e.resetRamps();
@@ -170,12 +170,12 @@ TEST(SignalPath, EqualToneGainsDoNotGiveAFlatResponse)
 TEST(SignalPath, DirectCompressorClipsAtTheSineOfTheOutputGain)
 {
     Params p = defaultParams();
-    p[Lookahead] = 0.0f;
-    p[OutputGain] = 0.5f;
-    p[Brickwall] = 1.0f;
-    p[InputGain] = 1.0f;
-    p[Maximize] = 0.0f;
-    p[MakeUp] = 1.0f;
+    p[pilkparams::lookahead] = 0.0f;
+    p[pilkparams::outputGain] = 0.5f;
+    p[pilkparams::brickwall] = 1.0f;
+    p[pilkparams::inputGain] = 1.0f;
+    p[pilkparams::maximize] = 0.0f;
+    p[pilkparams::makeUpGain] = 1.0f;
     PilkProcessor e(44100.0f);
     applyParams(e, p);
     e.resetRamps();
@@ -277,8 +277,8 @@ class MaximizeStage : public ::testing::TestWithParam<MaximizeCase>
 TEST_P(MaximizeStage, DrivesAndMakesUpByTheThreshold)
 {
     Params p = defaultParams();
-    p[Lookahead] = 0.0f;
-    p[Threshold] = GetParam().threshold;
+    p[pilkparams::lookahead] = 0.0f;
+    p[pilkparams::threshold] = GetParam().threshold;
     PilkProcessor e(44100.0f);
     applyParams(e, p);
     e.resetRamps();
@@ -303,9 +303,9 @@ TEST(SignalPath, MaximizeDrivesTheCompressorInput)
     auto inputToCompressor = [](float maximize)
     {
         Params p = defaultParams();
-        p[Lookahead] = 0.0f;
-        p[Threshold] = 0.0f;
-        p[Maximize] = maximize;
+        p[pilkparams::lookahead] = 0.0f;
+        p[pilkparams::threshold] = 0.0f;
+        p[pilkparams::maximize] = maximize;
         PilkProcessor e(44100.0f);
         applyParams(e, p);
         e.resetRamps();
@@ -334,8 +334,8 @@ TEST(SignalPath, InputNoAudioHoldsIsTakenAsSilence)
         for (float b : bad)
         {
             Params p = defaultParams();
-            p[Lookahead] = lookahead ? 1.0f : 0.0f;
-            p[Mix] = 0.5f;
+            p[pilkparams::lookahead] = lookahead ? 1.0f : 0.0f;
+            p[pilkparams::mix] = 0.5f;
             PilkProcessor poisoned(44100.0f), clean(44100.0f);
             auto sig = testsignal::makeMusicLike(44100, 0.3);
             auto cleanSig = sig;
@@ -381,14 +381,14 @@ bool allFinite(const std::vector<float>& v, std::size_t from = 0)
 TEST(NonFiniteState, NoFiniteInputMakesTheStateNonFinite)
 {
     Params loudest = defaultParams();
-    loudest[InputGain] = 1.0f;
-    loudest[EqLow] = loudest[EqMid] = loudest[EqHigh] = 1.0f;
-    loudest[Threshold] = 0.0f; // the largest drive with Maximize on
-    loudest[OutputGain] = 1.0f;
-    loudest[Brickwall] = 0.0f;
+    loudest[pilkparams::inputGain] = 1.0f;
+    loudest[pilkparams::eqLowGain] = loudest[pilkparams::eqMidGain] = loudest[pilkparams::eqHighGain] = 1.0f;
+    loudest[pilkparams::threshold] = 0.0f; // the largest drive with Maximize on
+    loudest[pilkparams::outputGain] = 1.0f;
+    loudest[pilkparams::brickwall] = 0.0f;
     Params manual = loudest;
-    manual[Maximize] = 0.0f;
-    manual[MakeUp] = 1.0f;
+    manual[pilkparams::maximize] = 0.0f;
+    manual[pilkparams::makeUpGain] = 1.0f;
 
     struct Case
     {
@@ -401,19 +401,20 @@ TEST(NonFiniteState, NoFiniteInputMakesTheStateNonFinite)
             for (float mix : {1.0f, 0.5f, 0.0f})
             {
                 Params p = base;
-                p[Lookahead] = lookahead ? 1.0f : 0.0f;
-                p[Mix] = mix;
+                p[pilkparams::lookahead] = lookahead ? 1.0f : 0.0f;
+                p[pilkparams::mix] = mix;
                 cases.push_back({name, p});
             }
     Params bypassed = loudest;
-    bypassed[Bypass] = 1.0f;
+    bypassed[pilkparams::bypass] = 1.0f;
     cases.push_back({"Bypass", bypassed});
 
     for (const auto& c : cases)
         for (float sign : {1.0f, -1.0f})
         {
-            SCOPED_TRACE(testing::Message() << c.what << ", Lookahead " << c.params[Lookahead] << ", Mix "
-                                            << c.params[Mix] << (sign < 0 ? ", opposite signs" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << c.what << ", Lookahead " << c.params[pilkparams::lookahead] << ", Mix "
+                         << c.params[pilkparams::mix] << (sign < 0 ? ", opposite signs" : ""));
             PilkProcessor e(44100.0f);
             auto sig = testsignal::makeMusicLike(44100, 0.5);
             for (std::size_t i : {std::size_t{1000}, std::size_t{1001}, std::size_t{5000}})
@@ -470,9 +471,9 @@ TEST(NonFiniteState, RecoversWithinABlock)
         {
             SCOPED_TRACE(testing::Message() << c.what << " at " << bad);
             Params p = defaultParams();
-            p[Lookahead] = c.lookahead ? 1.0f : 0.0f;
-            p[Threshold] = 0.3f;
-            p[Mix] = 0.5f;
+            p[pilkparams::lookahead] = c.lookahead ? 1.0f : 0.0f;
+            p[pilkparams::threshold] = 0.3f;
+            p[pilkparams::mix] = 0.5f;
             PilkProcessor e(44100.0f);
             auto sig = testsignal::makeMusicLike(44100, 0.5);
             std::vector<float> left(sig.left.begin(), sig.left.begin() + 8192);
@@ -525,7 +526,7 @@ TEST(DelayOnlyPath, TakesNonFiniteInputAsSilence)
     {
         SCOPED_TRACE(lookahead ? "Lookahead on" : "Lookahead off");
         Params p = defaultParams();
-        p[Lookahead] = lookahead ? 1.0f : 0.0f;
+        p[pilkparams::lookahead] = lookahead ? 1.0f : 0.0f;
         PilkProcessor e(44100.0f);
         applyParams(e, p);
         e.resetRamps();
@@ -548,7 +549,7 @@ TEST(DelayOnlyPath, SharesTheDryLinesWithTheFullPath)
     // A switch from the full path to the delay-only path continues the dry delay without a
     // gap: the full path's dry signal is the rebuilt input, so a step input comes out whole.
     Params p = defaultParams();
-    p[Mix] = 0.0f;
+    p[pilkparams::mix] = 0.0f;
     PilkProcessor e(44100.0f);
     applyParams(e, p);
     e.resetRamps();
@@ -569,8 +570,8 @@ TEST(DelayOnlyPath, SwitchingPathsKeepsTheDrySignalWhole)
     {
         SCOPED_TRACE(lookahead ? "Lookahead on" : "Lookahead off");
         Params p = defaultParams();
-        p[Mix] = 0.0f;
-        p[Lookahead] = lookahead ? 1.0f : 0.0f;
+        p[pilkparams::mix] = 0.0f;
+        p[pilkparams::lookahead] = lookahead ? 1.0f : 0.0f;
         PilkProcessor e(44100.0f);
         applyParams(e, p);
         e.resetRamps();

@@ -164,22 +164,22 @@ Params automation(int block)
     const int slow = block / 7; // some values hold for a few blocks, so ramps also come to rest
     if (slow % 3 != 0)
     {
-        p[InputGain] = next();
-        p[OutputGain] = next();
-        p[EqLow] = next();
-        p[EqMid] = next();
-        p[EqHigh] = next();
-        p[Mix] = next();
-        p[MakeUp] = next();
+        p[pilkparams::inputGain] = next();
+        p[pilkparams::outputGain] = next();
+        p[pilkparams::eqLowGain] = next();
+        p[pilkparams::eqMidGain] = next();
+        p[pilkparams::eqHighGain] = next();
+        p[pilkparams::mix] = next();
+        p[pilkparams::makeUpGain] = next();
     }
-    p[Threshold] = block % 5 == 0 ? 1.0f : next();
-    p[Lookahead] = (slow % 4 == 3) ? 0.0f : 1.0f;
-    p[Bypass] = (block % 11 == 5) ? 1.0f : 0.0f;
-    p[Attack] = pick();
-    p[Release] = pick();
-    p[Ratio] = pick();
-    p[Maximize] = (slow % 2 == 0) ? 1.0f : 0.0f;
-    p[Brickwall] =
+    p[pilkparams::threshold] = block % 5 == 0 ? 1.0f : next();
+    p[pilkparams::lookahead] = (slow % 4 == 3) ? 0.0f : 1.0f;
+    p[pilkparams::bypass] = (block % 11 == 5) ? 1.0f : 0.0f;
+    p[pilkparams::attack] = pick();
+    p[pilkparams::release] = pick();
+    p[pilkparams::ratio] = pick();
+    p[pilkparams::maximize] = (slow % 2 == 0) ? 1.0f : 0.0f;
+    p[pilkparams::brickwall] =
         (block % 13 == 0) ? 0.0f : ((block % 13 == 1) ? std::numeric_limits<float>::quiet_NaN() : 1.0f);
     return p;
 }
@@ -188,14 +188,14 @@ Params automation(int block)
 Params loud(int block)
 {
     Params p = defaultParams();
-    p[InputGain] = 1.0f;
-    p[EqLow] = 1.0f;
-    p[EqHigh] = 1.0f;
-    p[Threshold] = block < 20 ? 0.0f : 0.3f;
-    p[Ratio] = 1.0f;
-    p[Attack] = 0.0f;
-    p[Lookahead] = block % 40 < 30 ? 1.0f : 0.0f;
-    p[OutputGain] = block % 3 == 0 ? 0.6f : 1.0f;
+    p[pilkparams::inputGain] = 1.0f;
+    p[pilkparams::eqLowGain] = 1.0f;
+    p[pilkparams::eqHighGain] = 1.0f;
+    p[pilkparams::threshold] = block < 20 ? 0.0f : 0.3f;
+    p[pilkparams::ratio] = 1.0f;
+    p[pilkparams::attack] = 0.0f;
+    p[pilkparams::lookahead] = block % 40 < 30 ? 1.0f : 0.0f;
+    p[pilkparams::outputGain] = block % 3 == 0 ? 0.6f : 1.0f;
     return p;
 }
 

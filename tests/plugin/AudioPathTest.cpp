@@ -42,7 +42,7 @@ struct DirectEngine
 
 void setAll(FreshProcessor& fresh, const Params& p)
 {
-    for (int i = 0; i < enginetest::NumParams; ++i)
+    for (int i = 0; i < pilkparams::count; ++i)
         fresh.set(i, p[static_cast<std::size_t>(i)]);
 }
 
@@ -54,25 +54,25 @@ bool sameBits(const float* a, const float* b, int n)
 Params squeezed()
 {
     Params p = enginetest::defaultParams();
-    p[enginetest::Threshold] = 0.2f;
-    p[enginetest::Attack] = 0.0f;
-    p[enginetest::Release] = 2.0f / 3.0f;
-    p[enginetest::Ratio] = 2.0f / 3.0f;
-    p[enginetest::EqHigh] = 0.7f;
-    p[enginetest::Mix] = 0.8f;
+    p[pilkparams::threshold] = 0.2f;
+    p[pilkparams::attack] = 0.0f;
+    p[pilkparams::release] = 2.0f / 3.0f;
+    p[pilkparams::ratio] = 2.0f / 3.0f;
+    p[pilkparams::eqHighGain] = 0.7f;
+    p[pilkparams::mix] = 0.8f;
     return p;
 }
 
 Params manualMakeUpWithoutLookahead()
 {
     Params p = enginetest::defaultParams();
-    p[enginetest::Lookahead] = 0.0f;
-    p[enginetest::Maximize] = 0.0f;
-    p[enginetest::MakeUp] = 0.3f;
-    p[enginetest::Threshold] = 0.5f;
-    p[enginetest::OutputGain] = 0.6f;
-    p[enginetest::InputGain] = 0.8f;
-    p[enginetest::Brickwall] = 0.0f;
+    p[pilkparams::lookahead] = 0.0f;
+    p[pilkparams::maximize] = 0.0f;
+    p[pilkparams::makeUpGain] = 0.3f;
+    p[pilkparams::threshold] = 0.5f;
+    p[pilkparams::outputGain] = 0.6f;
+    p[pilkparams::inputGain] = 0.8f;
+    p[pilkparams::brickwall] = 0.0f;
     return p;
 }
 
@@ -187,9 +187,9 @@ TEST(ProcessorPrepare, SettingsFromBeforePlaybackHoldFromTheFirstSample)
     {
         SCOPED_TRACE(c.what);
         Params p = enginetest::defaultParams();
-        p[enginetest::OutputGain] = 0.0f;
-        p[enginetest::Brickwall] = 0.0f;
-        p[enginetest::Lookahead] = c.lookahead;
+        p[pilkparams::outputGain] = 0.0f;
+        p[pilkparams::brickwall] = 0.0f;
+        p[pilkparams::lookahead] = c.lookahead;
         FreshProcessor fresh;
         if (c.fromChunk)
         {
@@ -248,7 +248,7 @@ TEST(ProcessorDispatch, NonFiniteParameterValuesKeepTheLastFiniteOne)
     const auto signal = testsignal::makeMusicLike(44100, 0.5);
     const int n = static_cast<int>(signal.left.size());
 
-    for (int index = 0; index < enginetest::NumParams; ++index)
+    for (int index = 0; index < pilkparams::count; ++index)
         for (float bad : {nan, inf, -inf})
         {
             SCOPED_TRACE(testing::Message() << "parameter " << index << " = " << bad);

@@ -74,7 +74,7 @@ TEST(ProcessorLatency, IsTheLookaheadDelayOfTheRateFlooredAt44100PlusThreeSample
         FreshProcessor fresh;
         fresh.prepare(c.rate);
         EXPECT_EQ(fresh.processor.getLatencySamples(), c.latency);
-        EXPECT_EQ(fresh.processor.getEngine().sampleRate, c.engineRate);
+        EXPECT_EQ(ProcessorInspector::engine(fresh.processor).sampleRate, c.engineRate);
         fresh.runBlock();
         EXPECT_EQ(fresh.processor.getLatencySamples(), c.latency);
     }
@@ -118,7 +118,7 @@ TEST(ProcessorLatency, RatesTheEngineCannotServeRunAsAt44100)
         SCOPED_TRACE(rate);
         FreshProcessor fresh;
         fresh.prepare(rate);
-        EXPECT_EQ(fresh.processor.getEngine().sampleRate, 44100.0f);
+        EXPECT_EQ(ProcessorInspector::engine(fresh.processor).sampleRate, 44100.0f);
         EXPECT_EQ(fresh.processor.getLatencySamples(), latency);
         const std::vector<float> out = render(fresh);
         EXPECT_EQ(fresh.processor.getLatencySamples(), latency);
@@ -129,7 +129,7 @@ TEST(ProcessorLatency, RatesTheEngineCannotServeRunAsAt44100)
         later.prepare(48000.0);
         later.runBlock();
         later.prepare(rate);
-        EXPECT_EQ(later.processor.getEngine().sampleRate, 44100.0f);
+        EXPECT_EQ(ProcessorInspector::engine(later.processor).sampleRate, 44100.0f);
         later.runBlock();
         EXPECT_EQ(later.processor.getLatencySamples(), latency);
     }
@@ -158,7 +158,7 @@ TEST(ProcessorLatency, LaterRateChangeReportsTheNewDelay)
         fresh.runBlock();
         fresh.prepare(48000.0);
         EXPECT_EQ(fresh.processor.getLatencySamples(), c.after48k);
-        EXPECT_EQ(fresh.processor.getEngine().sampleRate, 48000.0f);
+        EXPECT_EQ(ProcessorInspector::engine(fresh.processor).sampleRate, 48000.0f);
     }
 }
 
@@ -171,7 +171,7 @@ TEST(ProcessorLatency, PrepareAtAnUnchangedRateReportsTheDelayTheEngineKeeps)
     // Within 1 Hz the engine keeps its rate and its delay, though a hundredth of the new rate
     // would be 479 samples; a Lookahead switched off meanwhile counts at once.
     fresh.prepare(47999.5);
-    EXPECT_EQ(fresh.processor.getEngine().sampleRate, 48000.0f);
+    EXPECT_EQ(ProcessorInspector::engine(fresh.processor).sampleRate, 48000.0f);
     EXPECT_EQ(fresh.processor.getLatencySamples(), 483);
     fresh.set(lookaheadIndex, 0.0f);
     fresh.prepare(47999.5);
@@ -192,12 +192,12 @@ TEST(ProcessorLatency, BypassKeepsTheLatency)
 
         fresh.set(bypassIndex, on);
         fresh.runBlock();
-        EXPECT_TRUE(fresh.processor.getEngine().bypass);
+        EXPECT_TRUE(ProcessorInspector::engine(fresh.processor).bypass);
         EXPECT_EQ(fresh.processor.getLatencySamples(), 444);
 
         fresh.set(bypassIndex, 0.0f);
         fresh.runBlock();
-        EXPECT_FALSE(fresh.processor.getEngine().bypass);
+        EXPECT_FALSE(ProcessorInspector::engine(fresh.processor).bypass);
         EXPECT_EQ(fresh.processor.getLatencySamples(), 444);
     }
 }
@@ -233,7 +233,7 @@ TEST(ProcessorLatency, HostBypassKeepsTheLatencyAndStillFollowsTheParameters)
     fresh.set(lookaheadIndex, 0.0f);
     fresh.runBlock(true);
     EXPECT_EQ(fresh.processor.getLatencySamples(), 3);
-    EXPECT_EQ(fresh.processor.getEngine().lookahead, 0.0f);
+    EXPECT_EQ(ProcessorInspector::engine(fresh.processor).lookahead, 0.0f);
 }
 
 TEST(ProcessorLatency, NonFiniteSwitchValuesKeepTheLastFiniteOne)
@@ -246,7 +246,7 @@ TEST(ProcessorLatency, NonFiniteSwitchValuesKeepTheLastFiniteOne)
     fresh.parameter(bypassIndex).setValue(std::numeric_limits<float>::quiet_NaN());
     fresh.runBlock();
     EXPECT_EQ(fresh.processor.getLatencySamples(), 444);
-    EXPECT_EQ(fresh.processor.getEngine().lookahead, 1.0f);
-    EXPECT_FALSE(fresh.processor.getEngine().bypass);
+    EXPECT_EQ(ProcessorInspector::engine(fresh.processor).lookahead, 1.0f);
+    EXPECT_FALSE(ProcessorInspector::engine(fresh.processor).bypass);
 }
 } // namespace

@@ -90,10 +90,12 @@ TEST(PresetStoreScan, LeavesOutFifosAndLinksToDevices)
     PresetTree tree;
     tree.addUser("Mine.pilkpreset");
     ASSERT_EQ(::mkfifo(tree.user().getChildFile("Fifo.pilkpreset").getFullPathName().toRawUTF8(), 0600), 0);
-    ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(tree.user().getChildFile("Zero.pilkpreset"), false));
+    ASSERT_TRUE(
+        juce::File("/dev/zero").createSymbolicLink(tree.user().getChildFile("Zero.pilkpreset"), false));
     tree.addFactory("01_Master", "01_A.pilkpreset");
-    ASSERT_TRUE(juce::File("/dev/urandom")
-                    .createSymbolicLink(tree.category("01_Master").getChildFile("02_Noise.pilkpreset"), false));
+    ASSERT_TRUE(
+        juce::File("/dev/urandom")
+            .createSymbolicLink(tree.category("01_Master").getChildFile("02_Noise.pilkpreset"), false));
 
     const PresetStore store(tree.appData);
     const auto categories = store.getCategories();

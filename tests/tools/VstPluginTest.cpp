@@ -1,6 +1,7 @@
 // The built plug-in end to end: loaded from Pilkator.so by our own host and driven through the
 // VST 2.4 interface only, as a host drives it.
 #include "PluginUnderTest.h"
+#include "StateBytes.h"
 #include "TestSignal.h"
 
 #include <gtest/gtest.h>
@@ -590,14 +591,7 @@ TEST(VstPlugin, SettingsFromBeforeTheFirstBlockHoldFromSampleZero)
             float values[15] = {0.35f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f,
                                 1.0f,  0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f};
             values[lookaheadIndex] = lookahead ? 1.0f : 0.0f;
-            std::vector<unsigned char> chunk;
-            for (float v : values)
-            {
-                std::uint32_t bits;
-                std::memcpy(&bits, &v, sizeof bits);
-                for (int shift = 0; shift < 32; shift += 8)
-                    chunk.push_back(static_cast<unsigned char>(bits >> shift));
-            }
+            const auto chunk = statebytes::blockOf({std::begin(values), std::end(values)});
 
             auto plugin = loadPlugin();
             ASSERT_NE(plugin, nullptr);
@@ -656,15 +650,10 @@ TEST(VstPlugin, ChunkNamingNoInstalledPresetComesBackWithoutHashes)
 {
     auto plugin = loadPlugin();
     ASSERT_NE(plugin, nullptr);
-    std::vector<unsigned char> chunk;
+    std::vector<float> fifteen;
     for (int i = 0; i < 15; ++i)
-    {
-        const float v = static_cast<float>(i) / 15.0f;
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int shift = 0; shift < 32; shift += 8)
-            chunk.push_back(static_cast<unsigned char>(bits >> shift));
-    }
+        fifteen.push_back(static_cast<float>(i) / 15.0f);
+    auto chunk = statebytes::blockOf(fifteen);
     const auto values = chunk;
     // Two hashes no display name is likely to have.
     for (unsigned char b : {0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00})

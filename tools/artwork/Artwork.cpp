@@ -1,5 +1,7 @@
 #include "Artwork.h"
 
+#include "PMOverlayLayout.h"
+
 #include <cmath>
 #include <map>
 
@@ -1042,38 +1044,24 @@ public:
     // The view at its place in the editor, in the editor's 1x coordinates.
     void drawView(Graphics& g, const State& state) const
     {
-        constexpr float w = 370, h = 335;
-        constexpr double a = 0.4 * (w - 32), b = 0.6 * (w - 32);
+        constexpr int w = 370, h = 335;
+        static const char* const plateNames[] = {
+            "pm_plate_topleft",     "pm_plate_top",      "pm_plate_topright",   "pm_plate_right",
+            "pm_plate_bottomright", "pm_plate_bottom",   "pm_plate_bottomleft", "pm_plate_left",
+            "pm_plate_centre",      "pm_label_category", "pm_label_preset"};
+        pmoverlay::paintViewPlate(g, w, h,
+                                  [&](pmoverlay::ViewPicture which, Rectangle<float> area)
+                                  { picture(g, plateNames[(int)which], area); });
+        const auto layout = pmoverlay::viewLayout(w, h);
 
-        const float ow = w - 32, oh = h - 32;
-        picture(g, "pm_plate_topleft", {0, 0, 16, 16});
-        picture(g, "pm_plate_top", {16, 0, ow, 16});
-        picture(g, "pm_plate_topright", {w - 16, 0, 16, 16});
-        picture(g, "pm_plate_right", {w - 16, 16, 16, oh});
-        picture(g, "pm_plate_bottomright", {w - 16, h - 16, 16, 16});
-        picture(g, "pm_plate_bottom", {16, h - 16, ow, 16});
-        picture(g, "pm_plate_bottomleft", {0, h - 16, 16, 16});
-        picture(g, "pm_plate_left", {0, 16, 16, oh});
-        picture(g, "pm_plate_centre", {16, 16, ow, oh});
-
-        Path header;
-        header.addRoundedRectangle(12, 12, w - 24, 40, 2, 2, true, true, false, false);
-        g.setColour(overlayHeader);
-        g.fillPath(header);
-
-        // The button row at (23, 20), 325 pixels wide: Save and Save as... at its left end,
-        // Load... and Export... at its right end.
-        const float rowX = 23, rowY = 20, rowW = w - 45;
+        // The button row: Save and Save as... at its left end, Load... and Export... at its
+        // right end, as the row lays its buttons out.
+        const auto row = layout.buttonRow.toFloat();
+        const float rowX = row.getX(), rowY = row.getY(), rowW = row.getWidth();
         button(g, state, "pm_save", state.userCategory ? "" : "pm_save_disabled", {rowX, rowY, 53, 24});
         button(g, state, "pm_saveas", "", {rowX + 61, rowY, 72, 24});
         button(g, state, "pm_load", "", {rowX + rowW - 136, rowY, 60, 24});
         button(g, state, "pm_export", "", {rowX + rowW - 68, rowY, 68, 24});
-
-        picture(g, "pm_label_category", {19, 60, 41, 7});
-        picture(g, "pm_label_preset", {(float)(a + 36), 60, 30, 7});
-        g.setColour(overlayList);
-        g.fillRoundedRectangle(Rectangle<float>(19, 70, (float)(a + 8) + 2, h - 91), 2);
-        g.fillRoundedRectangle(Rectangle<float>((float)(a + 36), 70, (float)(b - 26) + 2, h - 91), 2);
 
         const juce::StringArray categories{"Master", "Drums", "Vocals", "Bass", "Mix Bus", "User Presets"};
         const auto presets = state.userCategory ? juce::StringArray{"Bright Drum Bus", "Late Night Vocal",
@@ -1081,14 +1069,14 @@ public:
                                                 : juce::StringArray{"Default", "Gentle Glue", "Loud"};
         const int shownCategory = state.userCategory ? 5 : 0, shownPreset = state.userCategory ? 2 : 0;
         // Each list 8 pixels narrower than its scroller.
-        rows(g, categories, shownCategory, false, {19, 71, (float)(int)(a + 8) - 8, h - 91}, state);
-        rows(g, presets, shownPreset, state.userCategory,
-             {(float)(int)(a + 36), 71, (float)(int)(b - 26) - 8, h - 91}, state);
+        rows(g, categories, shownCategory, false, layout.categories.toFloat().withTrimmedRight(8), state);
+        rows(g, presets, shownPreset, state.userCategory, layout.presets.toFloat().withTrimmedRight(8),
+             state);
 
         if (state.dialog == Dialog::saveAs)
-            saveAsDialog(g, state, {13, 13, w - 26, h - 26});
+            saveAsDialog(g, state, layout.dialogs.toFloat());
         else if (state.dialog == Dialog::confirm)
-            confirmDialog(g, state, {13, 13, w - 26, h - 26});
+            confirmDialog(g, state, layout.dialogs.toFloat());
     }
 
     // The preset bar in the editor, with the name as the bar draws it.
@@ -1151,52 +1139,39 @@ private:
         }
     }
 
+    // The dialogs by their own layout and plate; the sketch draws their texts and buttons,
+    // which are components of their own in the panel.
     void saveAsDialog(Graphics& g, const State& state, Rectangle<float> bounds) const
     {
         Graphics::ScopedSaveState saved(g);
         g.setOrigin(bounds.getPosition().toInt());
-        const float w = bounds.getWidth(), h = bounds.getHeight();
-        g.setColour(Colour(0xaa000000));
-        g.fillRect(Rectangle<float>(0, 0, w, h));
-        g.setColour(overlayBox);
-        g.fillRoundedRectangle({w / 2 - 107, h / 2 - 28, 214, 78}, 4);
-        const float a = w / 2 - 100, c = h / 2 - 9.6f;
-        g.setColour(Colour(0xffeeeeee));
-        g.fillRoundedRectangle({a, c, 200, 24}, 4);
-        picture(g, "pm_label_presetname", {a, c - 11, 53, 7});
+        g.reduceClipRegion(bounds.withZeroOrigin().toNearestInt());
+        const auto layout = pmoverlay::saveAsLayout((int)bounds.getWidth(), (int)bounds.getHeight());
+        const auto label = images.find("pm_label_presetname");
+        pmoverlay::paintSaveAsPlate(g, layout, label != images.end() ? label->second : juce::Image());
         g.setColour(Colour(0xff3d3d3d));
         g.setFont(font(tf.regular, 18));
-        g.drawText("Late Night Vocal", Rectangle<float>(std::round(a) + 4, std::round(c) + 4, 192, 18),
+        const auto field = layout.nameInput.toFloat();
+        g.drawText("Late Night Vocal", Rectangle<float>(field.getX() + 4, field.getY() + 4, 192, 18),
                    juce::Justification::centredLeft, true);
-        const float y = (float)(int)(c + 29);
-        picture(g, state.pressed.contains("pm_dialog_cancel") ? "pm_dialog_cancel_down" : "pm_dialog_cancel",
-                {(float)(int)(a + 88), y, 48, 24});
-        picture(g, state.pressed.contains("pm_dialog_save") ? "pm_dialog_save_down" : "pm_dialog_save",
-                {(float)(int)(a + 144), y, 56, 24});
+        button(g, state, "pm_dialog_cancel", "", layout.cancelButton.toFloat());
+        button(g, state, "pm_dialog_save", "", layout.saveButton.toFloat());
     }
 
     void confirmDialog(Graphics& g, const State& state, Rectangle<float> bounds) const
     {
         Graphics::ScopedSaveState saved(g);
         g.setOrigin(bounds.getPosition().toInt());
-        const float w = bounds.getWidth(), h = bounds.getHeight();
-        g.setColour(Colour(0xaa000000));
-        g.fillRect(Rectangle<float>(0, 0, w, h));
-        g.setColour(overlayBox);
-        const float x0 = w / 2 - 125, y0 = h / 2 - 60;
-        g.fillRoundedRectangle({x0, y0, 250, 120}, 4);
-        const float x = (float)(int)x0, y = (float)(int)y0;
+        g.reduceClipRegion(bounds.withZeroOrigin().toNearestInt());
+        const auto layout = pmoverlay::confirmLayout((int)bounds.getWidth(), (int)bounds.getHeight());
+        pmoverlay::paintPlate(g, layout.box);
         g.setColour(juce::Colours::white);
         g.setFont(font(tf.regular, 22));
-        g.drawText("Delete preset?", Rectangle<float>(x + 5, y + 10, 240, 20), juce::Justification::centred,
-                   false);
+        g.drawText("Delete preset?", layout.title.toFloat(), juce::Justification::centred, false);
         g.setFont(font(tf.regular, 16));
-        g.drawText("Podcast Voice", Rectangle<float>(x + 5, y + 45, 240, 15), juce::Justification::centred,
-                   false);
-        picture(g, state.pressed.contains("pm_dialog_delete") ? "pm_dialog_delete_down" : "pm_dialog_delete",
-                {(float)(int)(x0 + 192), (float)(int)(y0 + 86), 48, 24});
-        picture(g, state.pressed.contains("pm_dialog_cancel") ? "pm_dialog_cancel_down" : "pm_dialog_cancel",
-                {(float)(int)(x0 + 134), (float)(int)(y0 + 86), 48, 24});
+        g.drawText("Podcast Voice", layout.message.toFloat(), juce::Justification::centred, false);
+        button(g, state, "pm_dialog_delete", "", layout.deleteButton.toFloat());
+        button(g, state, "pm_dialog_cancel", "", layout.cancelButton.toFloat());
     }
 
     const Typefaces& tf;

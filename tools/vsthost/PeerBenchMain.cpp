@@ -114,7 +114,8 @@ int main(int argc, char** argv)
         const int index = plugin->parameterIndex(name);
         if (index < 0)
         {
-            std::fprintf(stderr, "%s has no parameter \"%s\" (--list shows them)\n", path.c_str(), name.c_str());
+            std::fprintf(stderr, "%s has no parameter \"%s\" (--list shows them)\n", path.c_str(),
+                         name.c_str());
             return 1;
         }
         plugin->setParameter(index, value);
@@ -128,8 +129,8 @@ int main(int argc, char** argv)
         {
             std::memset(display, 0, sizeof display);
             plugin->dispatch(effGetParamDisplay, i, 0, display);
-            std::printf("%3d  %-32s %8.4f  %s\n", i, plugin->parameterName(i).c_str(), plugin->getParameter(i),
-                        display);
+            std::printf("%3d  %-32s %8.4f  %s\n", i, plugin->parameterName(i).c_str(),
+                        plugin->getParameter(i), display);
         }
         return 0;
     }

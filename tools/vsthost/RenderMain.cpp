@@ -7,13 +7,13 @@
 #include "AudioFile.h"
 #include "PresetStore.h"
 #include "Render.h"
+#include "StateBlock.h"
 #include "TestSignal.h"
 #include "VstHost.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -76,15 +76,10 @@ bool readPreset(const std::string& path, std::vector<std::pair<int, float>>& val
         error = path + " is not a preset file";
         return false;
     }
-    juce::MemoryInputStream in(*payload, false);
-    for (int index = 0; index < 15 && !in.isExhausted(); ++index)
-    {
-        const juce::int32 bits = in.readInt();
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        if (std::isfinite(value))
-            values.emplace_back(index, value);
-    }
+    const auto state = stateblock::read(payload->getData(), payload->getSize());
+    for (int index = 0; index < state.numValues; ++index)
+        if (state.hasValue(index))
+            values.emplace_back(index, state.values[static_cast<std::size_t>(index)]);
     return true;
 }
 

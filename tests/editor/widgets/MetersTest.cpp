@@ -1,4 +1,4 @@
-#include "../EditorTestSupport.h"
+#include "EditorTestSupport.h"
 
 #include <Meters.h>
 #include <OMImages.h>

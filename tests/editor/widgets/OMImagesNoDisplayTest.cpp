@@ -1,7 +1,7 @@
 // Runs without any X server. DISPLAY is set to a name that cannot be parsed, before the
 // framework starts: with DISPLAY unset the framework would try ":0", which may well exist.
 
-#include "../EditorTestSupport.h"
+#include "EditorTestSupport.h"
 
 #include <OMImages.h>
 #include <gtest/gtest.h>

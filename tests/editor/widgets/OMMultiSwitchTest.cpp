@@ -1,4 +1,4 @@
-#include "../EditorTestSupport.h"
+#include "EditorTestSupport.h"
 
 #include <OMImages.h>
 #include <OMMultiSwitch.h>

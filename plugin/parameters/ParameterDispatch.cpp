@@ -13,8 +13,12 @@ float ParameterDispatch::apply(PilkProcessor& engine, int index, float value)
     float& last = lastFinite[static_cast<std::size_t>(index)];
     if (std::isfinite(value))
         last = value;
-    const float x = last;
+    applyAsIs(engine, index, last);
+    return last;
+}
 
+void ParameterDispatch::applyAsIs(PilkProcessor& engine, int index, float x)
+{
     switch (index)
     {
     case pilkparams::inputGain:
@@ -66,7 +70,6 @@ float ParameterDispatch::apply(PilkProcessor& engine, int index, float value)
     default:
         break;
     }
-    return x;
 }
 
 void ParameterDispatch::applyDefaults(PilkProcessor& engine)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // The fifteen automatable parameters, in the order in which the plug-in declares them: the
 // host's parameter index, the index of the value in the state block and of the control in the
 // editor are all this one. Every parameter is a normalised value from 0 to 1; its name is also
-// its parameter ID.
+// its parameter ID. Plain C++, for the plug-in, its editor, the tools and the engine's tests.
 namespace pilkparams
 {
 enum Index
@@ -51,4 +52,15 @@ inline constexpr std::array<Spec, count> list{{
     {"MakeUp Gain", 0.0f},
     {"Brickwall", 1.0f},
 }};
+
+// One normalised value per parameter, in list order.
+using Values = std::array<float, count>;
+
+constexpr Values defaultValues()
+{
+    Values values{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = list[i].defaultValue;
+    return values;
+}
 } // namespace pilkparams

@@ -2,14 +2,12 @@
 
 #include "ParameterList.h"
 
-#include <array>
-
 class PilkProcessor;
 
 // Turns the fifteen normalised parameter values into engine settings: ramp targets through
 // the engine's setters and the switch fields written directly. The plug-in hands every value
-// over before every block. Plain C++, so that tools can drive an engine exactly as the plug-in
-// does.
+// over before every block. Plain C++, so that the tools and the engine's tests drive an engine
+// exactly as the plug-in does.
 //
 // A NaN or an infinity never reaches the engine, where it would latch into a ramp for good: in
 // its place the engine gets the last finite value of that parameter (at first its default).
@@ -21,6 +19,10 @@ public:
     // the list does nothing and returns value unchanged.
     float apply(PilkProcessor& engine, int index, float value);
 
+    // The mapping itself: x into the engine's setting for parameter index as it is, NaN or
+    // not. An index outside the list does nothing.
+    static void applyAsIs(PilkProcessor& engine, int index, float x);
+
     // The defaults of every parameter but Attack and Release (the engine starts with theirs),
     // in list order, as a freshly built engine gets them.
     void applyDefaults(PilkProcessor& engine);
@@ -30,11 +32,5 @@ public:
     static float engineRate(double hostRate);
 
 private:
-    std::array<float, pilkparams::count> lastFinite = []
-    {
-        std::array<float, pilkparams::count> d{};
-        for (int i = 0; i < pilkparams::count; ++i)
-            d[i] = pilkparams::list[i].defaultValue;
-        return d;
-    }();
+    pilkparams::Values lastFinite = pilkparams::defaultValues();
 };

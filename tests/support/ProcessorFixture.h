@@ -1,11 +1,19 @@
 #pragma once
 
 #include "PilkatorAudioProcessor.h"
+#include "StateBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
+
+// The processor's engine, for tests that look at its state: the processor itself hands out only
+// the view of it that the editor uses.
+struct ProcessorInspector
+{
+    static const PilkProcessor& engine(const PilkatorAudioProcessor& p) { return *p.engine; }
+};
 
 namespace plugintest
 {
@@ -55,22 +63,10 @@ struct FreshProcessor
 };
 
 // Little-endian bytes of a state block, as the processor and preset files store it.
-inline std::vector<unsigned char> blockOf(const std::vector<float>& values)
-{
-    std::vector<unsigned char> bytes;
-    for (float v : values)
-    {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<unsigned char>(bits >> shift));
-    }
-    return bytes;
-}
+using statebytes::blockOf;
 
 inline void appendInt32(std::vector<unsigned char>& bytes, std::uint32_t v)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<unsigned char>(v >> shift));
+    statebytes::appendWord(bytes, v);
 }
 } // namespace plugintest

@@ -2,6 +2,8 @@
 // so no test ever reads or writes the real preset folders.
 #pragma once
 
+#include "StateBytes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <csignal>
@@ -18,13 +20,7 @@
 
 namespace presettest
 {
-using Bytes = std::vector<std::uint8_t>;
-
-inline void putWord(Bytes& bytes, std::uint32_t word)
-{
-    for (int b = 0; b < 4; ++b)
-        bytes.push_back((std::uint8_t)(word >> (8 * b)));
-}
+using statebytes::Bytes;
 
 // A 60-byte state block: fifteen little-endian floats, the first one set to first so tests
 // can tell presets apart by their data.
@@ -32,12 +28,7 @@ inline Bytes payload(float first = 0.25f)
 {
     Bytes bytes;
     for (int i = 0; i < 15; ++i)
-    {
-        const float value = i == 0 ? first : 0.5f;
-        std::uint32_t bits;
-        std::memcpy(&bits, &value, 4);
-        putWord(bytes, bits);
-    }
+        statebytes::appendFloat(bytes, i == 0 ? first : 0.5f);
     return bytes;
 }
 
@@ -49,10 +40,10 @@ inline Bytes withHeader(const Bytes& body, std::uint32_t product, std::uint32_t 
                         std::uint32_t version = 0x01000000)
 {
     Bytes bytes;
-    putWord(bytes, makerWord);
-    putWord(bytes, product);
-    putWord(bytes, version);
-    putWord(bytes, totalSize);
+    statebytes::appendWord(bytes, makerWord);
+    statebytes::appendWord(bytes, product);
+    statebytes::appendWord(bytes, version);
+    statebytes::appendWord(bytes, totalSize);
     bytes.insert(bytes.end(), body.begin(), body.end());
     return bytes;
 }
