@@ -13,7 +13,9 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -96,6 +98,96 @@ TEST(VstPlugin, TakesMonoOrStereoOnly)
     EXPECT_TRUE(plugin->setChannels(1));
     EXPECT_TRUE(plugin->setChannels(2));
     EXPECT_FALSE(plugin->setChannels(3));
+}
+
+// What hosts pair and label channels by: the speaker arrangement of each side and each pin's
+// flags, arrangement and label. The numbers are VST 2.4's, written out, so that a header with
+// other values fails here: pin flags active 1, stereo 2 (on the first pin of a pair), speaker 4;
+// arrangements mono 0, stereo 1, Ls Rs 2, 5.0 14; speakers M 0, L 1, R 2, C 3, Ls 5, Rs 6.
+TEST(VstPlugin, DescribesItsPinsAndSpeakersInVst24Numbers)
+{
+    struct Pin
+    {
+        int flags;
+        std::string input, output; // the labels
+    };
+    struct Case
+    {
+        const char* what;
+        int requestedType; // both sides; -99: none, as loaded
+        std::vector<int> requestedSpeakers;
+        bool accepted;
+        int type;
+        std::vector<int> speakers;
+        std::vector<Pin> pins;
+    };
+    const std::vector<Pin> stereoPins = {{7, "Input L", "Output L"}, {5, "Input R", "Output R"}};
+    const Case cases[] = {
+        {"as loaded", -99, {}, true, 1, {1, 2}, stereoPins},
+        {"stereo", 1, {1, 2}, true, 1, {1, 2}, stereoPins},
+        {"mono", 0, {0}, true, 0, {3}, {{5, "Input", "Output"}}},
+        {"a surround pair",
+         2,
+         {5, 6},
+         true,
+         2,
+         {5, 6},
+         {{7, "Input Ls", "Output Ls"}, {5, "Input Rs", "Output Rs"}}},
+        // Five speakers' arrangement on two channels does not add up: refused, stereo stays.
+        {"5.0 on two channels", 14, {1, 2}, false, 1, {1, 2}, stereoPins},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto plugin = loadPlugin();
+        ASSERT_NE(plugin, nullptr);
+        if (c.requestedType != -99)
+        {
+            ASSERT_EQ(plugin->setSpeakerArrangement(c.requestedType, c.requestedSpeakers), c.accepted);
+        }
+
+        vsthost::Arrangement in, out;
+        ASSERT_TRUE(plugin->getSpeakerArrangement(in, out));
+        for (const auto* side : {&in, &out})
+        {
+            EXPECT_EQ(side->type, c.type);
+            EXPECT_EQ(side->speakers, c.speakers);
+        }
+
+        for (bool input : {true, false})
+        {
+            SCOPED_TRACE(input ? "input" : "output");
+            for (std::size_t i = 0; i <= c.pins.size(); ++i)
+            {
+                SCOPED_TRACE(i);
+                // The host's 128 bytes, and more behind them that the plug-in must not touch.
+                struct
+                {
+                    vsthost::PinProperties pin;
+                    unsigned char after[64];
+                } memory;
+                std::memset(&memory, 0x55, sizeof memory);
+                const bool answered = plugin->pinProperties(input, static_cast<int>(i), memory.pin);
+                for (unsigned char b : memory.after)
+                    ASSERT_EQ(b, 0x55);
+                if (i == c.pins.size())
+                {
+                    EXPECT_FALSE(answered); // one past the last pin
+                    continue;
+                }
+                ASSERT_TRUE(answered);
+                const Pin& pin = c.pins[i];
+                const std::string& label = input ? pin.input : pin.output;
+                EXPECT_EQ(memory.pin.flags, pin.flags);
+                EXPECT_EQ(memory.pin.arrangementType, c.type);
+                EXPECT_EQ(std::string(memory.pin.label, strnlen(memory.pin.label, sizeof memory.pin.label)),
+                          label);
+                EXPECT_EQ(std::string(memory.pin.shortLabel,
+                                      strnlen(memory.pin.shortLabel, sizeof memory.pin.shortLabel)),
+                          label.substr(0, sizeof memory.pin.shortLabel));
+            }
+        }
+    }
 }
 
 TEST(VstPlugin, ReportsTheDelayOfTheOutputAfterResume)

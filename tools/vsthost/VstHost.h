@@ -22,6 +22,25 @@ struct SpeakerArrangement
     VstSpeakerProperties speakers[8] = {};
 };
 
+// One side's speaker arrangement as the plug-in reports it: its type and each speaker's.
+struct Arrangement
+{
+    int type = 0;
+    std::vector<int> speakers;
+};
+
+// What a VST 2.4 host passes for effGetInputProperties and effGetOutputProperties: 128 bytes,
+// of which fst declares only the first 80.
+struct PinProperties
+{
+    char label[64];
+    std::int32_t flags;
+    std::int32_t arrangementType;
+    char shortLabel[8];
+    char future[48];
+};
+static_assert(sizeof(PinProperties) == 128);
+
 // One call the plug-in made to the host. For audioMasterAutomate, index is the parameter and
 // opt its new value; audioMasterBeginEdit and audioMasterEndEdit name the parameter in index;
 // audioMasterIOChanged announces a new latency, which latency holds.
@@ -71,6 +90,14 @@ public:
     void setBlockSize(int maximumBlockSize);
     // Mono (1) or stereo (2) for both input and output; false when the plug-in refuses.
     bool setChannels(int numChannels);
+    // The same arrangement, of this type with these speakers, for input and output
+    // (effSetSpeakerArrangement); false when the plug-in refuses.
+    bool setSpeakerArrangement(int type, const std::vector<int>& speakerTypes);
+    // What the plug-in reports (effGetSpeakerArrangement); false when it reports nothing.
+    bool getSpeakerArrangement(Arrangement& input, Arrangement& output);
+    // One pin's properties (effGetInputProperties, effGetOutputProperties); false when the
+    // plug-in has no such pin.
+    bool pinProperties(bool input, int index, PinProperties& properties);
     void resume();
     void suspend();
     bool setHostBypass(bool bypassed);
