@@ -24,3 +24,5 @@ static_assert(offsetof(Vst2::AEffect, numInputs) == 48 && offsetof(Vst2::AEffect
 static_assert(offsetof(Vst2::VstPinProperties, flags) == 64 &&
               offsetof(Vst2::VstPinProperties, arrangementType) == 68 &&
               offsetof(Vst2::VstPinProperties, shortLabel) == 72);
+static_assert(sizeof(Vst2::VstTimeInfo) == 88 && offsetof(Vst2::VstTimeInfo, smpteOffset) == 72 &&
+              offsetof(Vst2::VstTimeInfo, smpteFrameRate) == 76 && offsetof(Vst2::VstTimeInfo, flags) == 84);

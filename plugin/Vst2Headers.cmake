@@ -67,6 +67,17 @@ foreach(pilk_speaker
     pilk_fst_fix("FST_SPEAKER_UNKNOWN(${pilk_name})" "FST_SPEAKER(${pilk_name}, ${pilk_value})")
 endforeach()
 
+# The time info. The client asks the host for it before every block, asking for SMPTE among
+# the rest, and reads the frame rate when the host marks it valid. VST 2.4 puts smpteOffset and
+# smpteFrameRate right after the time signature (88 bytes in all); fst puts them after flags, so
+# the client read the frame rate 88 bytes in, past the end of the host's struct. The SMPTE
+# frame-rate constants stay fst's placeholders: the frame rate only goes into the position the
+# client keeps for the processor's play head, which ours never asks.
+pilk_fst_fix("int FST_UNKNOWN(currentBar), FST_UNKNOWN(magic); /* we just made these fields up, as their values seem to be neither flags nor smtp* */"
+             "int smpteOffset; int smpteFrameRate; /* VST 2.4's place for them */")
+pilk_fst_fix("\n  FST_UNKNOWN(int) smpteFrameRate; /* int32 // ? */" "")
+pilk_fst_fix("\n  FST_UNKNOWN(int) smpteOffset; /* int32 // ? */" "")
+
 # Written through configure_file so that an unchanged header keeps its time stamp and a new
 # configure run does not rebuild everything that includes it.
 function(pilk_write_header name content)

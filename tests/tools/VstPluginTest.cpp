@@ -12,10 +12,14 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace
 {
@@ -188,6 +192,37 @@ TEST(VstPlugin, DescribesItsPinsAndSpeakersInVst24Numbers)
             }
         }
     }
+}
+
+// Before every block the plug-in asks the host for its time info, SMPTE included. A VST 2.4
+// host's is 88 bytes; put at the very end of a readable page, anything read past it faults.
+TEST(VstPlugin, ReadsNothingPastTheHostsTimeInfo)
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+    auto* info = new (static_cast<char*>(pages) + page - sizeof(vsthost::TimeInfo)) vsthost::TimeInfo{};
+    info->sampleRate = 44100.0;
+    info->tempo = 120.0;
+    info->timeSigNumerator = 4;
+    info->timeSigDenominator = 4;
+    info->smpteFrameRate = 1; // 25 frames per second
+    // Playing, with nanoseconds, position, tempo, bars, cycle, time signature, SMPTE and clock.
+    info->flags = (1 << 1) | (0xff << 8);
+
+    {
+        auto plugin = startPlugin(44100.0f, 256);
+        ASSERT_NE(plugin, nullptr);
+        plugin->setTimeInfo(info);
+        const auto music = testsignal::makeMusicLike(44100, 0.1);
+        Stereo in;
+        in.left = music.left;
+        in.right = music.right;
+        processAll(*plugin, in, 256);
+        EXPECT_FALSE(plugin->hostCalls(audioMasterGetTime).empty());
+    }
+    munmap(pages, 2 * page);
 }
 
 TEST(VstPlugin, ReportsTheDelayOfTheOutputAfterResume)

@@ -325,6 +325,8 @@ VstIntPtr Plugin::answer(int opcode, int index, VstIntPtr value, void* ptr, floa
         return 1;
     case audioMasterGetVendorVersion:
         return 1;
+    case audioMasterGetTime:
+        return reinterpret_cast<VstIntPtr>(timeInfo);
     case audioMasterCanDo:
         return ptr != nullptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0 &&
                        sizeWindowHandler

@@ -41,6 +41,27 @@ struct PinProperties
 };
 static_assert(sizeof(PinProperties) == 128);
 
+// VST 2.4's time info, which a host returns for audioMasterGetTime: 88 bytes, the SMPTE fields
+// before flags (fst puts them after).
+struct TimeInfo
+{
+    double samplePos;
+    double sampleRate;
+    double nanoSeconds;
+    double ppqPos;
+    double tempo;
+    double barStartPos;
+    double cycleStartPos;
+    double cycleEndPos;
+    std::int32_t timeSigNumerator;
+    std::int32_t timeSigDenominator;
+    std::int32_t smpteOffset;
+    std::int32_t smpteFrameRate;
+    std::int32_t samplesToNextClock;
+    std::int32_t flags;
+};
+static_assert(sizeof(TimeInfo) == 88);
+
 // One call the plug-in made to the host. For audioMasterAutomate, index is the parameter and
 // opt its new value; audioMasterBeginEdit and audioMasterEndEdit name the parameter in index;
 // audioMasterIOChanged announces a new latency, which latency holds.
@@ -123,6 +144,10 @@ public:
     // it came within the timeout.
     bool waitForHostCall(int opcode, std::chrono::milliseconds timeout);
 
+    // What the host answers audioMasterGetTime with; no time info (0) unless one is set. It must
+    // outlive the calls that can ask for it.
+    void setTimeInfo(const TimeInfo* info) { timeInfo = info; }
+
     // Who answers the plug-in's audioMasterSizeWindow (width, height): an open editor window.
     // Without one the host says no. Called on the thread that drives the editor.
     void setSizeWindowHandler(std::function<bool(int width, int height)> handler);
@@ -145,6 +170,7 @@ private:
     std::condition_variable callArrived;
     std::vector<HostCall> calls;
     std::function<bool(int, int)> sizeWindowHandler;
+    const TimeInfo* timeInfo = nullptr;
 };
 // A command line's "Name=value" with a finite value from 0 to 1; false for anything else.
 bool parseParameterAssignment(const std::string& text, std::string& name, float& value);
