@@ -24,9 +24,11 @@ fi
 failed() {
     local status=$1
     echo "failed"
-    echo "The last 40 lines of the log:"
-    tail -n 40 "$log"
-    echo "The whole log: $log"
+    {
+        echo "The last 40 lines of the log:"
+        tail -n 40 "$log"
+        echo "The whole log: $log"
+    } >&2
     exit "$status"
 }
 
