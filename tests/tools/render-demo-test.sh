@@ -28,6 +28,9 @@ check() {
 contains() { [[ $1 == *"$2"* ]]; }
 matches() { [[ $1 =~ $2 ]]; }
 
+# The script's screen, set off from the checks.
+show() { sed 's/^/    | /' "$1"; }
+
 # The script's screen: its output, standard error included, and its exit status.
 run_demo() {
     local output=$1
@@ -42,15 +45,15 @@ echo "== A build that fails"
 tree=$scratch/tree
 mkdir "$tree"
 git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$tree"
-# In every engine source: the engine is what the build compiles first. nproc takes its count
-# from OMP_NUM_THREADS, so the script builds one job at a time and stops at the first one,
-# instead of compiling the framework's modules alongside for minutes.
+# The error goes into every engine source: the engine is what the build compiles first. nproc
+# takes its count from OMP_NUM_THREADS, so the script builds one job at a time and stops at the
+# first, instead of compiling the framework's modules alongside for minutes.
 for source in "$tree"/engine/*.cpp; do
     echo '#error planted by the demo test' >>"$source"
 done
 run_demo "$scratch/failed.txt" env OMP_NUM_THREADS=1 "$tree/tools/render-demo.sh" "$scratch/never.wav"
 log=$tree/build/render-demo.log
-cat "$scratch/failed.txt"
+show "$scratch/failed.txt"
 screen=$(cat "$scratch/failed.txt")
 check "exits non-zero" test "$status" -ne 0
 check "wrote the log" test -s "$log"
@@ -62,7 +65,7 @@ check "wrote no sound file" test ! -e "$scratch/never.wav"
 
 echo "== A good run"
 run_demo "$scratch/good.txt" tools/render-demo.sh "$scratch/demo.wav"
-cat "$scratch/good.txt"
+show "$scratch/good.txt"
 mapfile -t lines <"$scratch/good.txt"
 check "exits with 0" test "$status" -eq 0
 check "eight lines" test "${#lines[@]}" -eq 8
