@@ -51,9 +51,10 @@ endforeach()
 
 # Speaker arrangements and speakers. The client checks a host's effSetSpeakerArrangement
 # against the arrangement's channel count and answers effGetSpeakerArrangement and the pin
-# calls with them: with fst's placeholders it took any arrangement of one or two channels,
-# reported the pair it took as a user-defined one and a mono speaker with a number no host
-# knows. Mono, stereo, left, right and 10.2 are right in fst already.
+# calls with them. With fst's placeholders it took an arrangement of any other type than mono,
+# stereo and 10.2 as that many discrete channels (a 5.0 declared on two channels included),
+# reported such a pair as a user-defined arrangement without a stereo pin, and a mono speaker
+# with a number no host knows. Mono, stereo, left, right and 10.2 are right in fst already.
 foreach(pilk_speaker
         ArrStereoSurround:2 ArrStereoCenter:3 ArrStereoSide:4 ArrStereoCLfe:5 Arr30Cine:6
         Arr30Music:7 Arr31Cine:8 Arr31Music:9 Arr40Cine:10 Arr40Music:11 Arr41Cine:12 Arr41Music:13
