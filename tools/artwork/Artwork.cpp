@@ -1,6 +1,7 @@
 #include "Artwork.h"
 
 #include "PMOverlayLayout.h"
+#include "PilkEditorLayout.h"
 
 #include <cmath>
 #include <map>
@@ -24,6 +25,8 @@ using juce::Rectangle;
 
 constexpr float pi = juce::MathConstants<float>::pi;
 
+using Paint = decltype(Picture::paint);
+
 // Palette.
 const Colour panelTop(0xffe6e4de);
 const Colour panelBottom(0xffd2cfc7);
@@ -38,13 +41,9 @@ const Colour accentDeep(0xffc9521c);
 const Colour thumbTop(0xfff7f6f2);
 const Colour thumbBottom(0xffcdcac2);
 
-// Where the editor puts its children, in 1x pixels of the background.
-const Rectangle<float> valueControlArea(138, 35, 748, 215);
-const Rectangle<float> screenArea(133, 40, 758, 212); // below the preset bar; holds all the outlines reach
-const Rectangle<float> presetBarArea(387, 13, 247, 23);
-const Rectangle<float> makeUpPlateArea(932, 149, 64, 66);
-constexpr float meterTop = 54, meterHeight = 177;
-constexpr int meterLeds = 34;
+// Where the editor puts its children and what is painted around them, in 1x pixels of the
+// background.
+namespace layout = pilklayout;
 
 struct Control
 {
@@ -52,18 +51,18 @@ struct Control
     Rectangle<float> area;
 };
 
-const Control bassKnob{"BASS", {620, 275, 36, 36}};
-const Control midKnob{"MID", {680, 275, 36, 36}};
-const Control trebleKnob{"TREBLE", {740, 275, 36, 36}};
-const Control mixKnob{"MIX", {40, 161, 36, 36}};
-const Control makeUpKnob{"MAKE-UP", {953, 162, 36, 36}};
-const Control bypassSwitch{"BYPASS", {8, 7, 34, 34}};
-const Control lookaheadSwitch{"LOOKAHEAD", {29, 104, 56, 31}};
-const Control attackSwitch{"ATTACK", {145, 278, 74, 31}};
-const Control ratioSwitch{"RATIO", {250, 278, 74, 31}};
-const Control releaseSwitch{"RELEASE", {355, 278, 74, 31}};
-const Control maximizeSwitch{"MAXIMIZE", {943, 102, 56, 31}};
-const Control brickwallSwitch{"BRICKWALL", {943, 278, 56, 31}};
+const Control bassKnob{"BASS", layout::bassKnob.toFloat()};
+const Control midKnob{"MID", layout::midKnob.toFloat()};
+const Control trebleKnob{"TREBLE", layout::trebleKnob.toFloat()};
+const Control mixKnob{"MIX", layout::mixKnob.toFloat()};
+const Control makeUpKnob{"MAKE-UP", layout::makeUpKnob.toFloat()};
+const Control bypassSwitch{"BYPASS", layout::bypassSwitch.toFloat()};
+const Control lookaheadSwitch{"LOOKAHEAD", layout::lookaheadSwitch.toFloat()};
+const Control attackSwitch{"ATTACK", layout::attackSwitch.toFloat()};
+const Control ratioSwitch{"RATIO", layout::ratioSwitch.toFloat()};
+const Control releaseSwitch{"RELEASE", layout::releaseSwitch.toFloat()};
+const Control maximizeSwitch{"MAXIMIZE", layout::maximizeSwitch.toFloat()};
+const Control brickwallSwitch{"BRICKWALL", layout::brickwallSwitch.toFloat()};
 
 juce::Font font(const juce::Typeface::Ptr& typeface, float height, float kerning = 0.0f)
 {
@@ -138,7 +137,9 @@ juce::Point<float> onDial(float cx, float cy, float radius, float angle)
     return {cx + radius * std::sin(angle), cy - radius * std::cos(angle)};
 }
 
-// Ticks along the knob's 270 degrees of travel, the ends and the centre a little longer.
+// Ticks along the knob's 270 degrees of travel, the ends and the centre a little longer. They are
+// spaced in single precision: the knob's own angles for 0, 0.1, ... 1 (knobAngle) lie within a
+// millionth of a radian of them, but would move pixels of the make-up plate's 2x picture.
 void dialTicks(Graphics& g, float cx, float cy, float inner, float outer, Colour c, bool markCentre)
 {
     for (int k = 0; k <= 10; ++k)
@@ -152,25 +153,19 @@ void dialTicks(Graphics& g, float cx, float cy, float inner, float outer, Colour
     }
 }
 
-// The threshold at which the editor's LED column lights LED i (0 at the bottom).
-float ledThreshold(float i)
-{
-    return std::sqrt(i / (float)meterLeds) * 105.0f - 100.0f;
-}
-
 // Centre height of the LED that first lights at a level, in background pixels.
 float meterY(float levelDb)
 {
-    const float lit = levelDb - 2.0f;
-    float i = (float)meterLeds * std::pow((lit + 100.0f) / 105.0f, 2.0f);
-    i = juce::jlimit(0.0f, (float)(meterLeds - 1), i);
-    const float spacing = (meterHeight - 4.0f) / (float)(meterLeds - 1);
-    return meterTop + meterHeight - i * spacing - 2.0f;
+    const float i =
+        juce::jlimit(0.0f, (float)(layout::meterLeds - 1), layout::ledsLitBy(levelDb, layout::meterLeds));
+    return layout::ledArea(layout::inputMeterLeft.toFloat(), i, layout::ledSize, layout::meterLeds)
+        .getCentreY();
 }
 
-void meterWell(Graphics& g, const Typefaces& tf, float x, const char* caption, bool scaleOnLeft)
+void meterWell(Graphics& g, const Typefaces& tf, const Rectangle<int>& area, const char* caption,
+               bool scaleOnLeft)
 {
-    const Rectangle<float> r(x - 3, meterTop - 4, 16, meterHeight + 8);
+    const auto r = area.toFloat();
     recess(g, r, 3.0f, well.brighter(0.08f), well, 0.35f);
     text(g, caption, font(tf.semiBold, 8.5f, 0.12f), ink, {r.getCentreX() - 20, r.getBottom() + 4, 40, 9});
 
@@ -236,12 +231,12 @@ void paintPanelTexture(Graphics& g, float scale, int width, int height)
 
 void paintMain(Graphics& g, float scale, const Typefaces& tf)
 {
-    const float w = 1024, h = 335;
+    const float w = (float)layout::designWidth, h = (float)layout::designHeight;
 
     // Panel.
     g.setGradientFill(juce::ColourGradient(panelTop, 0, 0, panelBottom, 0, h, false));
     g.fillRect(Rectangle<float>(0, 0, w, h));
-    paintPanelTexture(g, scale, 1024, 335);
+    paintPanelTexture(g, scale, layout::designWidth, layout::designHeight);
     g.setColour(juce::Colours::white.withAlpha(0.7f));
     g.fillRect(Rectangle<float>(0, 0, w, 1));
     g.setColour(juce::Colours::black.withAlpha(0.25f));
@@ -258,17 +253,18 @@ void paintMain(Graphics& g, float scale, const Typefaces& tf)
         g.setColour(juce::Colours::white.withAlpha(0.55f));
         g.fillRect(r.translated(0, 1));
     };
-    const auto groupTitle = [&](const char* title, float x, float width)
+    const auto groupTitle = [&](const char* title, const Rectangle<int>& area)
     {
+        const auto box = area.toFloat();
         const auto f = font(tf.semiBold, 7.5f, 0.3f);
         const float textWidth = f.getStringWidthFloat(title) + 12;
-        const float side = (width - textWidth) * 0.5f;
-        groove({x, 262, side, 1});
-        groove({x + width - side, 262, side, 1});
-        text(g, title, f, softInk, {x, 258, width, 8});
+        const float x = box.getX(), width = box.getWidth(), side = (width - textWidth) * 0.5f;
+        groove({x, box.getY() + 4, side, 1});
+        groove({x + width - side, box.getY() + 4, side, 1});
+        text(g, title, f, softInk, box);
     };
-    groupTitle("DYNAMICS", 143, 290);
-    groupTitle("TONE", 606, 184);
+    groupTitle("DYNAMICS", layout::dynamicsTitle);
+    groupTitle("TONE", layout::toneTitle);
 
     // Product and maker.
     text(g, "PILKATOR", font(tf.semiBold, 18.0f, 0.16f), ink, {47, 9, 110, 20},
@@ -281,9 +277,12 @@ void paintMain(Graphics& g, float scale, const Typefaces& tf)
          juce::Justification::centredRight);
 
     // Slot for the preset bar, light so that its dark text reads.
-    recess(g, presetBarArea.expanded(1.0f, 1.0f), 5.0f, Colour(0xfff6f5f1), Colour(0xffebeae5), 0.10f);
+    recess(g, layout::presetBar.toFloat().expanded(1.0f, 1.0f), 5.0f, Colour(0xfff6f5f1), Colour(0xffebeae5),
+           0.10f);
 
     // The display: a pale screen under the bars and the value outlines.
+    const auto screenArea = layout::screen.toFloat();
+    const auto valueControlArea = layout::valueControl.toFloat();
     recess(g, screenArea, 6.0f, screenTop, screenBottom, 0.16f);
     {
         Graphics::ScopedSaveState state(g);
@@ -293,8 +292,9 @@ void paintMain(Graphics& g, float scale, const Typefaces& tf)
         g.fillRect(Rectangle<float>(screenArea.getX(), centre - 0.5f, screenArea.getWidth(), 1));
 
         // Where a press picks the next zone: the middle of each transition.
-        const float x0 = valueControlArea.getX(), vw = valueControlArea.getWidth();
-        for (float boundary : {vw * 0.25f + vw * 0.13f * 0.5f, vw * 0.75f - vw * 0.13f * 0.5f})
+        const float x0 = valueControlArea.getX();
+        const auto zones = layout::valueZones(valueControlArea.getWidth());
+        for (float boundary : {zones.leftBoundary(), zones.rightBoundary()})
         {
             g.setColour(ink.withAlpha(0.09f));
             for (float y = screenArea.getY() + 8; y < screenArea.getBottom() - 8; y += 4)
@@ -311,8 +311,8 @@ void paintMain(Graphics& g, float scale, const Typefaces& tf)
     }
 
     // Meters.
-    meterWell(g, tf, 110, "IN", true);
-    meterWell(g, tf, 904, "OUT", false);
+    meterWell(g, tf, layout::inputMeterWell, "IN", true);
+    meterWell(g, tf, layout::outputMeterWell, "OUT", false);
 
     // Dials around the knobs.
     for (const auto* knob : {&bassKnob, &midKnob, &trebleKnob})
@@ -343,17 +343,22 @@ void paintMain(Graphics& g, float scale, const Typefaces& tf)
         const auto c = bypassSwitch.area.getCentre();
         g.setColour(ink.withAlpha(0.18f));
         g.drawEllipse(Rectangle<float>(c.x - 18.5f, c.y - 18.5f, 37, 37), 1.0f);
-        text(g, bypassSwitch.caption, font(tf.semiBold, 7.5f, 0.12f), ink, {c.x - 20, 44.5f, 40, 8});
+        text(g, bypassSwitch.caption, font(tf.semiBold, 7.5f, 0.12f), ink,
+             {c.x - 20, bypassSwitch.area.getBottom() + 3.5f, 40, 8});
     }
 
     // Make-up: the knob's dial is on its back plate, which the editor dims while Maximize
-    // sets the make-up itself; the caption stays.
-    captionBelow(g, tf, {makeUpKnob.caption, {953, 149, 36, 66}}, 3.0f);
+    // sets the make-up itself; the caption stays, under the plate.
+    const auto plate = layout::makeUpPlate.toFloat();
+    captionBelow(
+        g, tf, {makeUpKnob.caption, makeUpKnob.area.withY(plate.getY()).withHeight(plate.getHeight())}, 3.0f);
 }
 
 void paintMakeUpBack(Graphics& g, const Typefaces& tf)
 {
-    const float cx = 39, cy = 31; // the knob's centre on the plate
+    // The knob's centre on the plate.
+    const auto centre = makeUpKnob.area.getCentre() - layout::makeUpPlate.toFloat().getPosition();
+    const float cx = centre.x, cy = centre.y;
     g.setColour(ink.withAlpha(0.14f));
     g.fillPath(circle(cx, cy, 19.5f));
     g.setColour(juce::Colours::white.withAlpha(0.5f));
@@ -362,7 +367,7 @@ void paintMakeUpBack(Graphics& g, const Typefaces& tf)
 
     // The travel, as an accent arc outside the ticks.
     Path arc;
-    arc.addCentredArc(cx, cy, 24.2f, 24.2f, 0, -0.75f * pi, 0.75f * pi, true);
+    arc.addCentredArc(cx, cy, 24.2f, 24.2f, 0, layout::knobAngle(0.0f), layout::knobAngle(1.0f), true);
     g.setColour(accent.withAlpha(0.85f));
     g.strokePath(arc,
                  juce::PathStrokeType(1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
@@ -813,28 +818,36 @@ void paintPlatePiece(Graphics& g, float scale, int column, int row)
     g.drawImageAt(piece, 0, 0);
 }
 
+// Each picture has the size of what the editor draws it into: the design, the make-up plate, a
+// knob, a switch, an LED (the two-way switches share one size, and so do the three-way ones).
 std::vector<Picture> editorPictures(const Typefaces& tf)
 {
     const Colour pointer(0xfff3f1eb);
+    const auto fills = [](const char* name, const Rectangle<int>& area, Paint paint) {
+        return Picture{name, area.getWidth(), area.getHeight(), std::move(paint)};
+    };
+    const Rectangle<int> led(0, 0, (int)layout::ledSize, (int)layout::ledSize);
     return {
-        {"main", 1024, 335, [tf](Graphics& g, float s) { paintMain(g, s, tf); }},
-        {"knob_makeup_back", 64, 66, [tf](Graphics& g, float) { paintMakeUpBack(g, tf); }},
-        {"knob_bass", 36, 36, [pointer](Graphics& g, float) { paintKnob(g, pointer); }},
-        {"knob_mid", 36, 36, [pointer](Graphics& g, float) { paintKnob(g, pointer); }},
-        {"knob_treble", 36, 36, [pointer](Graphics& g, float) { paintKnob(g, pointer); }},
-        {"knob_mix", 36, 36, [](Graphics& g, float) { paintKnob(g, accent.brighter(0.1f)); }},
-        {"knob_makeup_front", 36, 36, [](Graphics& g, float) { paintKnob(g, accent.brighter(0.1f)); }},
-        {"ds_1", 56, 31, [tf](Graphics& g, float) { paintTwoWay(g, tf, false); }},
-        {"ds_2", 56, 31, [tf](Graphics& g, float) { paintTwoWay(g, tf, true); }},
-        {"ms_1", 74, 31, [](Graphics& g, float) { paintThreeWay(g, 0); }},
-        {"ms_2", 74, 31, [](Graphics& g, float) { paintThreeWay(g, 1); }},
-        {"ms_3", 74, 31, [](Graphics& g, float) { paintThreeWay(g, 2); }},
-        {"btn_bypass", 34, 34, [](Graphics& g, float) { paintBypass(g, false); }},
-        {"btn_bypass_active", 34, 34, [](Graphics& g, float) { paintBypass(g, true); }},
-        {"meter_led_green", 4, 4, [](Graphics& g, float) { paintLed(g, Colour(0xff4fd35f), true); }},
-        {"meter_led_yellow", 4, 4, [](Graphics& g, float) { paintLed(g, Colour(0xfff5c836), true); }},
-        {"meter_led_red", 4, 4, [](Graphics& g, float) { paintLed(g, Colour(0xfff2493a), true); }},
-        {"meter_led_off", 4, 4, [](Graphics& g, float) { paintLed(g, Colour(0xff393c41), false); }},
+        fills("main", {layout::designWidth, layout::designHeight},
+              [tf](Graphics& g, float s) { paintMain(g, s, tf); }),
+        fills("knob_makeup_back", layout::makeUpPlate, [tf](Graphics& g, float) { paintMakeUpBack(g, tf); }),
+        fills("knob_bass", layout::bassKnob, [pointer](Graphics& g, float) { paintKnob(g, pointer); }),
+        fills("knob_mid", layout::midKnob, [pointer](Graphics& g, float) { paintKnob(g, pointer); }),
+        fills("knob_treble", layout::trebleKnob, [pointer](Graphics& g, float) { paintKnob(g, pointer); }),
+        fills("knob_mix", layout::mixKnob, [](Graphics& g, float) { paintKnob(g, accent.brighter(0.1f)); }),
+        fills("knob_makeup_front", layout::makeUpKnob,
+              [](Graphics& g, float) { paintKnob(g, accent.brighter(0.1f)); }),
+        fills("ds_1", layout::lookaheadSwitch, [tf](Graphics& g, float) { paintTwoWay(g, tf, false); }),
+        fills("ds_2", layout::lookaheadSwitch, [tf](Graphics& g, float) { paintTwoWay(g, tf, true); }),
+        fills("ms_1", layout::attackSwitch, [](Graphics& g, float) { paintThreeWay(g, 0); }),
+        fills("ms_2", layout::attackSwitch, [](Graphics& g, float) { paintThreeWay(g, 1); }),
+        fills("ms_3", layout::attackSwitch, [](Graphics& g, float) { paintThreeWay(g, 2); }),
+        fills("btn_bypass", layout::bypassSwitch, [](Graphics& g, float) { paintBypass(g, false); }),
+        fills("btn_bypass_active", layout::bypassSwitch, [](Graphics& g, float) { paintBypass(g, true); }),
+        fills("meter_led_green", led, [](Graphics& g, float) { paintLed(g, Colour(0xff4fd35f), true); }),
+        fills("meter_led_yellow", led, [](Graphics& g, float) { paintLed(g, Colour(0xfff5c836), true); }),
+        fills("meter_led_red", led, [](Graphics& g, float) { paintLed(g, Colour(0xfff2493a), true); }),
+        fills("meter_led_off", led, [](Graphics& g, float) { paintLed(g, Colour(0xff393c41), false); }),
     };
 }
 
@@ -939,7 +952,7 @@ const Picture* find(const std::vector<Picture>& pictures, const char* name)
 // The editor as its pictures compose it, with the controls at a few telling positions.
 juce::Image preview(const std::vector<Picture>& pictures)
 {
-    juce::Image image(juce::Image::ARGB, 1024, 335, true);
+    juce::Image image(juce::Image::ARGB, layout::designWidth, layout::designHeight, true);
     Graphics g(image);
     const auto draw = [&](const char* name, Rectangle<float> area, float angle = 0.0f, float opacity = 1.0f)
     {
@@ -949,44 +962,42 @@ juce::Image preview(const std::vector<Picture>& pictures)
                                                                         picture.getHeight() * 0.5f)
                                             .translated(area.getX(), area.getY()));
     };
-    const auto angle = [](float v) { return v * pi * 1.5f - 0.75f * pi; };
+    const auto angle = layout::knobAngle;
 
-    draw("main", {0, 0, 1024, 335});
-    draw("knob_makeup_back", makeUpPlateArea);
-    draw("knob_bass", bassKnob.area, angle(0.5f));
-    draw("knob_mid", midKnob.area, angle(0.62f));
-    draw("knob_treble", trebleKnob.area, angle(0.35f));
-    draw("knob_mix", mixKnob.area, angle(1.0f));
-    draw("knob_makeup_front", makeUpKnob.area, angle(0.0f));
-    draw("btn_bypass", bypassSwitch.area);
-    draw("ds_2", lookaheadSwitch.area);
-    draw("ms_1", attackSwitch.area);
-    draw("ms_2", ratioSwitch.area);
-    draw("ms_3", releaseSwitch.area);
-    draw("ds_1", maximizeSwitch.area);
-    draw("ds_2", brickwallSwitch.area);
+    draw("main", {0, 0, (float)layout::designWidth, (float)layout::designHeight});
+    draw("knob_makeup_back", layout::makeUpPlate.toFloat());
+    draw("knob_bass", layout::bassKnob.toFloat(), angle(0.5f));
+    draw("knob_mid", layout::midKnob.toFloat(), angle(0.62f));
+    draw("knob_treble", layout::trebleKnob.toFloat(), angle(0.35f));
+    draw("knob_mix", layout::mixKnob.toFloat(), angle(1.0f));
+    draw("knob_makeup_front", layout::makeUpKnob.toFloat(), angle(0.0f));
+    draw("btn_bypass", layout::bypassSwitch.toFloat());
+    draw("ds_2", layout::lookaheadSwitch.toFloat());
+    draw("ms_1", layout::attackSwitch.toFloat());
+    draw("ms_2", layout::ratioSwitch.toFloat());
+    draw("ms_3", layout::releaseSwitch.toFloat());
+    draw("ds_1", layout::maximizeSwitch.toFloat());
+    draw("ds_2", layout::brickwallSwitch.toFloat());
 
-    // LED columns at -1, -4, -14 and -9 dB.
-    const float levels[4] = {-1.0f, -4.0f, -14.0f, -9.0f};
-    const float xs[4] = {110, 115, 904, 909};
-    for (int m = 0; m < 4; ++m)
+    // LED columns at -1, -4, -14 and -9 dB, lit as the editor's columns light them.
+    const std::pair<const Rectangle<int>&, float> columns[] = {{layout::inputMeterLeft, -1.0f},
+                                                               {layout::inputMeterRight, -4.0f},
+                                                               {layout::outputMeterLeft, -14.0f},
+                                                               {layout::outputMeterRight, -9.0f}};
+    static const char* const litPictures[] = {"meter_led_green", "meter_led_yellow", "meter_led_red"};
+    for (const auto& [column, level] : columns)
     {
-        const float spacing = (meterHeight - 4.0f) / (float)(meterLeds - 1);
-        for (int i = 0; i < meterLeds; ++i)
+        for (int i = 0; i < layout::meterLeds; ++i)
         {
-            const float t = ledThreshold((float)i);
-            const bool lit = levels[m] - 2.0f > t;
-            const char* name = !lit         ? "meter_led_off"
-                               : t > -3.0f  ? "meter_led_red"
-                               : t > -13.0f ? "meter_led_yellow"
-                                            : "meter_led_green";
-            draw(name, {xs[m], meterTop + meterHeight - (float)i * spacing - 4.0f, 4, 4});
+            const float t = layout::ledThresholdDb(i, layout::meterLeds);
+            draw(layout::ledLit(level, t) ? litPictures[(int)layout::ledColour(t)] : "meter_led_off",
+                 layout::ledArea(column.toFloat(), (float)i, layout::ledSize, layout::meterLeds));
         }
     }
     g.setOpacity(1.0f);
 
     // A sketch of the value outlines and bars, only to judge contrast on the screen.
-    const auto& a = valueControlArea;
+    const auto a = layout::valueControl.toFloat();
     g.setColour(juce::Colours::black.withAlpha(0.6f));
     juce::Random random(7);
     for (float x = 0; x < a.getWidth(); x += 6)
@@ -995,23 +1006,18 @@ juce::Image preview(const std::vector<Picture>& pictures)
         g.fillRect(Rectangle<float>(a.getX() + x, a.getCentreY() - v * 0.5f, 1, v));
     }
     g.setColour(juce::Colours::black.withAlpha(0.8f));
-    Path outline;
-    outline.startNewSubPath(a.getX(), a.getY() + 30);
-    outline.lineTo(a.getX() + 187, a.getY() + 30);
-    outline.cubicTo(a.getX() + 219, a.getY() + 30, a.getX() + 251, a.getY() + 60, a.getX() + 284,
-                    a.getY() + 60);
-    outline.lineTo(a.getX() + 464, a.getY() + 60);
-    outline.cubicTo(a.getX() + 496, a.getY() + 60, a.getX() + 528, a.getY() + 20, a.getX() + 561,
-                    a.getY() + 20);
-    outline.lineTo(a.getRight(), a.getY() + 20);
+    auto outline = layout::valueOutline(layout::valueZones(a.getWidth()), 30, 60, 20);
+    outline.applyTransform(juce::AffineTransform::translation(a.getX(), a.getY()));
     g.strokePath(outline, juce::PathStrokeType(1.0f));
 
-    // The preset bar's text and the version label, as the editor draws them.
+    // The preset bar's text and the version label, as the editor draws them: the label's text
+    // inside its border, 5 pixels from the left and 1 from the top.
     g.setColour(juce::Colours::black.withAlpha(0.8f));
     g.setFont(16.0f);
-    g.drawText("Default", presetBarArea, juce::Justification::centred, true);
+    g.drawText("Default", layout::presetBar.toFloat(), juce::Justification::centred, true);
     g.setFont(11.0f);
-    g.drawText("v2.0.3", Rectangle<float>(47, 32, 78, 14), juce::Justification::topLeft, false);
+    g.drawText("v2.0.3", layout::versionLabel.toFloat().translated(5, 1), juce::Justification::topLeft,
+               false);
     return image;
 }
 
@@ -1044,7 +1050,7 @@ public:
     // The view at its place in the editor, in the editor's 1x coordinates.
     void drawView(Graphics& g, const State& state) const
     {
-        constexpr int w = 370, h = 335;
+        const int w = layout::presetManager.getWidth(), h = layout::presetManager.getHeight();
         static const char* const plateNames[] = {
             "pm_plate_topleft",     "pm_plate_top",      "pm_plate_topright",   "pm_plate_right",
             "pm_plate_bottomright", "pm_plate_bottom",   "pm_plate_bottomleft", "pm_plate_left",
@@ -1082,7 +1088,7 @@ public:
     // The preset bar in the editor, with the name as the bar draws it.
     void drawPresetBar(Graphics& g, const juce::String& name, bool previousUsable, bool nextUsable) const
     {
-        const auto& r = presetBarArea;
+        const auto r = layout::presetBar.toFloat();
         g.setColour(juce::Colours::black.withAlpha(0.8f));
         g.setFont(font(tf.semiBold, 16));
         g.drawText(name, r, juce::Justification::centred, true);
@@ -1179,14 +1185,14 @@ private:
 };
 
 // The editor with the overlay open over it, at 1x: the editor under the darkening backdrop,
-// the view at (330, 0).
+// the view at its place.
 juce::Image overlayPreview(const std::vector<Picture>& pictures, const PanelSketch& sketch,
                            const PanelSketch::State& state)
 {
     auto image = preview(pictures);
     Graphics g(image);
     g.fillAll(Colour(0x99000000));
-    g.setOrigin({330, 0});
+    g.setOrigin(layout::presetManager.getPosition());
     sketch.drawView(g, state);
     return image;
 }
@@ -1195,9 +1201,10 @@ juce::Image overlayPreview(const std::vector<Picture>& pictures, const PanelSket
 juce::Image viewPreview2x(const std::vector<Picture>& pictures, const PanelSketch& sketch,
                           const PanelSketch::State& state)
 {
-    juce::Image image(juce::Image::ARGB, 2 * 370, 2 * 335, true);
+    const auto view = layout::presetManager * 2;
+    juce::Image image(juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
     Graphics g(image);
-    g.drawImageAt(render(*find(pictures, "main"), 2), -2 * 330, 0);
+    g.drawImageAt(render(*find(pictures, "main"), 2), -view.getX(), -view.getY());
     g.fillAll(Colour(0x99000000));
     g.addTransform(juce::AffineTransform::scale(2));
     sketch.drawView(g, state);
@@ -1208,7 +1215,7 @@ juce::Image viewPreview2x(const std::vector<Picture>& pictures, const PanelSketc
 juce::Image presetBarPreview(const std::vector<Picture>& pictures, const PanelSketch& sketch, int scale,
                              bool previousUsable)
 {
-    const Rectangle<int> crop(370, 4, 281, 41);
+    const auto crop = layout::presetBar.expanded(17, 9);
     juce::Image image(juce::Image::ARGB, crop.getWidth() * scale, crop.getHeight() * scale, true);
     Graphics g(image);
     g.drawImageAt(render(*find(pictures, "main"), scale), -crop.getX() * scale, -crop.getY() * scale);
@@ -1237,7 +1244,10 @@ Colour groundOf(const juce::String& name)
 
 juce::Image contactSheet(const std::vector<Picture>& pictures, const Typefaces& tf)
 {
-    constexpr int margin = 24, width = 2 * 1024 + 3 * margin;
+    // The design's size, and the 2x view's width.
+    constexpr int w = layout::designWidth, h = layout::designHeight;
+    const int viewWidth = 2 * layout::presetManager.getWidth();
+    constexpr int margin = 24, width = 2 * w + 3 * margin;
     const auto labelFont = font(tf.regular, 13.0f);
 
     // Small pictures flow in rows below the two big ones, the editor's at both scales first,
@@ -1248,7 +1258,7 @@ juce::Image contactSheet(const std::vector<Picture>& pictures, const Typefaces& 
         int x, y;
     };
     std::vector<Cell> cells, panelCells;
-    int x = margin, y = margin + 335 + 28 + 670 + 28 + margin, rowHeight = 0;
+    int x = margin, y = margin + h + 28 + 2 * h + 28 + margin, rowHeight = 0;
     const auto flow = [&](std::vector<Cell>& into, const Picture& p, int cellWidth, int cellHeight)
     {
         if (x + cellWidth > width - margin)
@@ -1268,9 +1278,9 @@ juce::Image contactSheet(const std::vector<Picture>& pictures, const Typefaces& 
     // The panel: the overlay open over the editor at 1x, the view at 2x with the dialogs, the
     // preset bar, then every picture.
     const int panelTop = y + rowHeight + 40 + 8;
-    const int viewsTop = panelTop + 335 + 28;
+    const int viewsTop = panelTop + h + 28;
     x = margin;
-    y = viewsTop + 670 + 28 + 8;
+    y = viewsTop + 2 * h + 28 + 8;
     rowHeight = 0;
     for (const auto& p : pictures)
         if (p.resolutions == Resolutions::doubleOnly)
@@ -1291,10 +1301,10 @@ juce::Image contactSheet(const std::vector<Picture>& pictures, const Typefaces& 
     label("editor preview, 1x (controls at sample positions)", margin, margin - 2);
     g.drawImageAt(preview(pictures), margin, margin + 16);
     const auto& main = *find(pictures, "main");
-    label("main 1024 x 335", 2 * margin + 1024, margin - 2);
-    g.drawImageAt(render(main, 1), 2 * margin + 1024, margin + 16);
-    label("main2x 2048 x 670", margin, margin + 335 + 28 - 2);
-    g.drawImageAt(render(main, 2), margin, margin + 335 + 28 + 16);
+    label("main " + juce::String(w) + " x " + juce::String(h), 2 * margin + w, margin - 2);
+    g.drawImageAt(render(main, 1), 2 * margin + w, margin + 16);
+    label("main2x " + juce::String(2 * w) + " x " + juce::String(2 * h), margin, margin + h + 28 - 2);
+    g.drawImageAt(render(main, 2), margin, margin + h + 28 + 16);
 
     for (const auto& c : cells)
     {
@@ -1310,17 +1320,17 @@ juce::Image contactSheet(const std::vector<Picture>& pictures, const Typefaces& 
     const PanelSketch sketch(pictures, tf);
     label("preset panel open, 1x (a factory category: Save greyed)", margin, panelTop - 2);
     g.drawImageAt(overlayPreview(pictures, sketch, State{}), margin, panelTop + 16);
-    label("preset panel open, 1x (User Presets, deleting one)", 2 * margin + 1024, panelTop - 2);
-    g.drawImageAt(overlayPreview(pictures, sketch, State{true, {}, Dialog::confirm}), 2 * margin + 1024,
+    label("preset panel open, 1x (User Presets, deleting one)", 2 * margin + w, panelTop - 2);
+    g.drawImageAt(overlayPreview(pictures, sketch, State{true, {}, Dialog::confirm}), 2 * margin + w,
                   panelTop + 16);
 
     label("view 2x (User Presets; Export... and a bin held down)", margin, viewsTop - 2);
     g.drawImageAt(viewPreview2x(pictures, sketch, State{true, {"pm_export", "pm_delete"}, Dialog::none}),
                   margin, viewsTop + 16);
-    label("view 2x, saving under a new name (Save held down)", 2 * margin + 740, viewsTop - 2);
+    label("view 2x, saving under a new name (Save held down)", 2 * margin + viewWidth, viewsTop - 2);
     g.drawImageAt(viewPreview2x(pictures, sketch, State{true, {"pm_dialog_save"}, Dialog::saveAs}),
-                  2 * margin + 740, viewsTop + 16);
-    const int barX = 3 * margin + 2 * 740;
+                  2 * margin + viewWidth, viewsTop + 16);
+    const int barX = 3 * margin + 2 * viewWidth;
     int barY = viewsTop;
     for (int scale : {1, 2})
         for (bool previousUsable : {true, false})
