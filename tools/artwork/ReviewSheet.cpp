@@ -92,8 +92,8 @@ juce::Image preview(const std::vector<Picture>& pictures)
     g.setFont(16.0f);
     g.drawText("Default", pilklayout::presetBar.toFloat(), juce::Justification::centred, true);
     g.setFont(11.0f);
-    g.drawText("v2.0.3", pilklayout::versionLabel.toFloat().translated(5, 1), juce::Justification::topLeft,
-               false);
+    g.drawText("v" PILK_VERSION, pilklayout::versionLabel.toFloat().translated(5, 1),
+               juce::Justification::topLeft, false);
     return image;
 }
 
