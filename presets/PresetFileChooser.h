@@ -6,12 +6,14 @@
 #include <memory>
 
 // How the preset manager asks the user for a file to import or export. Both calls return at
-// once; the answer comes later on the message thread: the chosen file, or an empty
-// juce::File when the user cancelled. A chooser destroyed before it answered never answers.
+// once; the answer comes later on the message thread: the chosen file with an empty failure,
+// an empty juce::File and an empty failure when the user cancelled, or an empty juce::File
+// with a one-line reason when the dialog could not give a file that can be used. A chooser
+// destroyed before it answered never answers.
 class PresetFileChooser
 {
 public:
-    using Answer = std::function<void(const juce::File& chosen)>;
+    using Answer = std::function<void(const juce::File& chosen, const juce::String& failure)>;
 
     virtual ~PresetFileChooser() = default;
 
@@ -25,7 +27,7 @@ public:
 //
 // - the desktop's dialog (zenity, kdialog) where the framework finds one, through the
 //   framework's asynchronous file chooser (launchAsync), which runs it as a separate program;
-// - otherwise the framework's own file browser in a window of its own that does not enter a
+// - otherwise a file browser (PresetFileBrowser) in a window of its own that does not enter a
 //   modal state. The framework's chooser would show its browser modally, and the framework's
 //   VST client then keeps an editor that the host closes alive on the host's window, which
 //   the host destroys at once; the editor would go on drawing into a window that is gone.
@@ -39,7 +41,7 @@ class AsyncPresetFileChooser : public PresetFileChooser
 public:
     // filePatterns as the framework's chooser takes them, for example "*.pilkpreset".
     // useDesktopDialog: whether the desktop's dialog is used where there is one; tests pass
-    // false to drive the framework's browser.
+    // false to drive the browser.
     explicit AsyncPresetFileChooser(juce::String filePatterns, bool useDesktopDialog = true);
     ~AsyncPresetFileChooser() override;
 
@@ -48,14 +50,14 @@ public:
 
     bool isOpen() const { return open; }
 
-    // The framework's browser window while it is open, else null.
+    // The browser's window while it is open, else null.
     juce::Component* getBrowserWindow() const;
 
     class BrowserWindow;
 
 private:
-    void launch(const juce::String& title, int flags, Answer answer);
-    void finished(const juce::File& chosen, const Answer& answer);
+    void launch(const juce::String& title, bool save, Answer answer);
+    void finished(const juce::File& chosen, const juce::String& failure, const Answer& answer);
 
     juce::String patterns;
     bool desktopDialog;

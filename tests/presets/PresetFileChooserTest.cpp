@@ -1,10 +1,26 @@
-// The preset manager's file dialogs with the framework's own file browser (the desktop's
-// dialog is left out), in windows of their own on a private Xvfb.
+// The preset manager's file dialogs with the file browser (the desktop's dialog is left out),
+// in windows of their own on a private Xvfb.
 #include "PresetFileChooser.h"
+#include "EditorTestSupport.h"
+#include "PresetFileBrowser.h"
+
+#include <PresetTree.h>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -60,10 +76,11 @@ protected:
 
     PresetFileChooser::Answer record()
     {
-        return [this](const juce::File& f)
+        return [this](const juce::File& f, const juce::String& why)
         {
             ++answers;
             answer = f;
+            failure = why;
         };
     }
 
@@ -73,10 +90,16 @@ protected:
         EXPECT_NE(window, nullptr);
         return *window;
     }
+    PresetFileBrowser& browser()
+    {
+        auto* b = find<PresetFileBrowser>(openWindow());
+        EXPECT_NE(b, nullptr);
+        return *b;
+    }
     // As a path typed into the file-name box.
     void type(const juce::File& file)
     {
-        auto* browser = find<juce::FileBrowserComponent>(openWindow());
+        auto* browser = find<PresetFileBrowser>(openWindow());
         ASSERT_NE(browser, nullptr);
         browser->setFileName(file.getFullPathName());
         runMessages(); // the box reports its text through the message queue
@@ -97,6 +120,7 @@ protected:
     AsyncPresetFileChooser chooser{"*.pilkpreset", false};
     int answers = 0;
     std::optional<juce::File> answer;
+    juce::String failure;
 };
 
 TEST_F(AsyncPresetFileChooserTest, ImportAndExportOpenTheirBrowsersAndAnswerWithTheChosenFile)
@@ -127,7 +151,7 @@ TEST_F(AsyncPresetFileChooserTest, ImportAndExportOpenTheirBrowsersAndAnswerWith
         EXPECT_TRUE(chooser.isOpen());
         EXPECT_EQ(windowsNamed(c.title), 1);
         EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
-        auto* browser = find<juce::FileBrowserComponent>(openWindow());
+        auto* browser = find<PresetFileBrowser>(openWindow());
         ASSERT_NE(browser, nullptr);
         EXPECT_EQ(browser->isSaveMode(), c.save);
         // Laid out as the framework's own dialog, the name box ready for typing.
@@ -151,6 +175,7 @@ TEST_F(AsyncPresetFileChooserTest, ImportAndExportOpenTheirBrowsersAndAnswerWith
         EXPECT_EQ(answers, 1);
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer, c.typed);
+        EXPECT_EQ(failure, "");
         EXPECT_FALSE(chooser.isOpen());
         EXPECT_EQ(windowsNamed(c.title), 0);
     }
@@ -177,6 +202,7 @@ TEST_F(AsyncPresetFileChooserTest, CancelAndTheWindowsCloseButtonAnswerWithNoFil
         EXPECT_EQ(answers, 1);
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer, juce::File());
+        EXPECT_EQ(failure, "");
         EXPECT_EQ(windowsNamed("Import Preset"), 0);
     }
 }
@@ -213,7 +239,7 @@ TEST_F(AsyncPresetFileChooserTest, ASecondRequestWhileADialogIsOpenIsIgnored)
     chooser.chooseFileToImport(record());
     runMessages();
     int secondAnswers = 0;
-    chooser.chooseFileToExport([&](const juce::File&) { ++secondAnswers; });
+    chooser.chooseFileToExport([&](const juce::File&, const juce::String&) { ++secondAnswers; });
     runMessages();
 
     EXPECT_EQ(windowsNamed("Import Preset"), 1);
@@ -238,7 +264,7 @@ TEST_F(AsyncPresetFileChooserTest, DestroyedWhileItsDialogIsOpenItClosesTheDialo
         if (chosen)
         {
             auto* window = own->getBrowserWindow();
-            find<juce::FileBrowserComponent>(*window)->setFileName(
+            find<PresetFileBrowser>(*window)->setFileName(
                 folder.getChildFile("n.pilkpreset").getFullPathName());
             button(*window, "Save")->onClick(); // the answer is on its way
         }
@@ -256,7 +282,7 @@ TEST_F(AsyncPresetFileChooserTest, AnAnswerMayOpenTheNextDialog)
 {
     bool askedAgain = false;
     chooser.chooseFileToImport(
-        [&](const juce::File&)
+        [&](const juce::File&, const juce::String&)
         {
             chooser.chooseFileToImport(record());
             askedAgain = true;
@@ -269,4 +295,144 @@ TEST_F(AsyncPresetFileChooserTest, AnAnswerMayOpenTheNextDialog)
     press("Cancel");
     EXPECT_EQ(answers, 1);
 }
+
+// Names that are not UTF-8 sit beside the presets: the framework's listing would read and
+// write past its buffers on them (seen under AddressSanitizer). The browser lists the rest,
+// and a path typed into its name box, a folder's name and a double click still work.
+class BrowserOnOddNamesTest : public AsyncPresetFileChooserTest
+{
+protected:
+    void SetUp() override
+    {
+        AsyncPresetFileChooserTest::SetUp();
+        odd = folder.getChildFile("odd");
+        ASSERT_TRUE(odd.createDirectory());
+        for (const char* name : {"caf\xe9", "Voil\xe0.pilkpreset"})
+            ASSERT_TRUE(presettest::PresetTree::writeRaw(presettest::PresetTree::rawPath(odd, name), {1}));
+        ASSERT_TRUE(presettest::PresetTree::makeRawFolder(presettest::PresetTree::rawPath(odd, "d\xe9mos")));
+        for (const char* name : {"b.pilkpreset", "A.PILKPRESET", "notes.txt", ".hidden.pilkpreset"})
+            odd.getChildFile(name).replaceWithText("x");
+        ASSERT_TRUE(odd.getChildFile("sub").createDirectory());
+        odd.getChildFile("sub").getChildFile("deep.pilkpreset").replaceWithText("x");
+    }
+    // Removed without the framework, which cannot walk names that are not UTF-8.
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(odd.getFullPathName().toStdString(), ignored);
+        AsyncPresetFileChooserTest::TearDown();
+    }
+    // Names typed into the name box, each ended with Return.
+    void typeAndReturn(const juce::String& text)
+    {
+        auto* box = find<juce::TextEditor>(browser());
+        ASSERT_NE(box, nullptr);
+        box->setText(text, true);
+        box->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        runMessages();
+    }
+    juce::String listed()
+    {
+        juce::StringArray names;
+        for (const auto& c : browser().getListedChildren())
+            names.add(c.file.getFileName() + (c.isFolder ? "/" : ""));
+        return names.joinIntoString(" ");
+    }
+    juce::String nameBoxText() { return find<juce::TextEditor>(browser())->getText(); }
+    // A double click on the row that shows name.
+    void doubleClick(const juce::String& name)
+    {
+        const auto& children = browser().getListedChildren();
+        auto* list = find<juce::ListBox>(browser());
+        ASSERT_NE(list, nullptr);
+        for (int row = 0; row < (int)children.size(); ++row)
+            if (children[(size_t)row].file.getFileName() == name)
+            {
+                for (auto* rowComponent : list->getViewport()->getViewedComponent()->getChildren())
+                    if (list->getRowNumberOfComponent(rowComponent) == row)
+                    {
+                        rowComponent->mouseDoubleClick(editor_test::mouseAt(*rowComponent, 5.0f, 5.0f));
+                        runMessages();
+                        return;
+                    }
+                ADD_FAILURE() << name << " has no row on screen";
+                return;
+            }
+        ADD_FAILURE() << name << " is not listed";
+    }
+
+    juce::File odd;
+};
+
+TEST_F(BrowserOnOddNamesTest, ListsTheValidNamesAndATypedPathThenReturnChoosesTheFile)
+{
+    chooser.chooseFileToImport(record());
+    runMessages();
+
+    // The full path goes to its folder and leaves the name in the box; Return then chooses.
+    typeAndReturn(odd.getChildFile("b.pilkpreset").getFullPathName());
+    EXPECT_EQ(browser().getRoot(), odd);
+    EXPECT_EQ(listed(), "A.PILKPRESET b.pilkpreset sub/");
+    EXPECT_EQ(nameBoxText(), "b.pilkpreset");
+    EXPECT_EQ(answers, 0);
+    typeAndReturn(nameBoxText());
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(answer, odd.getChildFile("b.pilkpreset"));
+    EXPECT_EQ(failure, "");
+}
+
+TEST_F(BrowserOnOddNamesTest, AFolderTypedOrDoubleClickedIsEnteredAndADoubleClickedFileChosen)
+{
+    chooser.chooseFileToImport(record());
+    runMessages();
+
+    typeAndReturn(odd.getFullPathName() + "/"); // a folder's path: into it, the box emptied
+    EXPECT_EQ(browser().getRoot(), odd);
+    EXPECT_EQ(nameBoxText(), "");
+    typeAndReturn("sub"); // a folder's name in the shown folder
+    EXPECT_EQ(browser().getRoot(), odd.getChildFile("sub"));
+    EXPECT_EQ(listed(), "deep.pilkpreset");
+
+    browser().goUp();
+    EXPECT_EQ(listed(), "A.PILKPRESET b.pilkpreset sub/");
+    doubleClick("sub");
+    EXPECT_EQ(browser().getRoot(), odd.getChildFile("sub"));
+    EXPECT_EQ(answers, 0);
+    doubleClick("deep.pilkpreset");
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(answer, odd.getChildFile("sub").getChildFile("deep.pilkpreset"));
+}
+
+// The browser opens in the host's working directory, as the framework's does, unless that
+// folder's own name is not UTF-8: the framework's conversion would run past its end.
+TEST_F(BrowserOnOddNamesTest, OpensInTheWorkingDirectoryOrAtHomeWhenItCannotBeNamed)
+{
+    const std::string saved = juce::File::getCurrentWorkingDirectory().getFullPathName().toStdString();
+    const std::string oddFolder = presettest::PresetTree::rawPath(odd, "d\xe9mos");
+    struct Case
+    {
+        std::string workingDirectory;
+        juce::File opened;
+    };
+    const Case cases[] = {
+        {odd.getFullPathName().toStdString(), odd},
+        {oddFolder, juce::File::getSpecialLocation(juce::File::userHomeDirectory)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.opened.getFullPathName());
+        ASSERT_EQ(::chdir(c.workingDirectory.c_str()), 0);
+        chooser.chooseFileToImport(record());
+        runMessages();
+        const juce::File root = browser().getRoot();
+        if (c.opened == odd) // listed as the window opened
+        {
+            EXPECT_EQ(listed(), "A.PILKPRESET b.pilkpreset sub/");
+        }
+        press("Cancel");
+        ASSERT_EQ(::chdir(saved.c_str()), 0);
+        EXPECT_EQ(root, c.opened);
+    }
+}
+
 } // namespace
