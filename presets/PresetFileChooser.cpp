@@ -194,14 +194,18 @@ AsyncPresetFileChooser::AsyncPresetFileChooser(juce::String filePatterns, bool u
 {
 }
 
-// The framework's chooser forgets its callback before it closes the desktop's dialog, and the
-// browser window's answer checks that the window still exists: nothing calls back into an
-// object that is gone.
+// The desktop dialog and the browser window both answer from the message loop and check
+// there that they still exist: nothing calls back into an object that is gone.
 AsyncPresetFileChooser::~AsyncPresetFileChooser() = default;
 
 juce::Component* AsyncPresetFileChooser::getBrowserWindow() const
 {
     return open ? browser.get() : nullptr;
+}
+
+pid_t AsyncPresetFileChooser::getDesktopDialogProcess() const
+{
+    return open && desktop != nullptr ? desktop->getProcessId() : -1;
 }
 
 void AsyncPresetFileChooser::chooseFileToImport(Answer answer)
@@ -226,23 +230,21 @@ void AsyncPresetFileChooser::launch(const juce::String& title, bool save, Answer
     }
     open = true;
 
-    if (desktopDialog && juce::FileChooser::isPlatformDialogAvailable())
-    {
-        browser.reset();
-        chooser = std::make_unique<juce::FileChooser>(title, juce::File(), patterns, true);
-        const int flags =
-            save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                       juce::FileBrowserComponent::warnAboutOverwriting
-                 : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-        chooser->launchAsync(flags, [this, answer = std::move(answer)](const juce::FileChooser& c)
-                             { finished(c.getResult(), {}, answer); });
-        return;
-    }
+    auto onAnswer = [this, answer = std::move(answer)](const juce::File& f, const juce::String& failure)
+    { finished(f, failure, answer); };
 
-    chooser.reset();
-    browser = std::make_unique<BrowserWindow>(title, save, patterns,
-                                              [this, answer = std::move(answer)](const juce::File& f)
-                                              { finished(f, {}, answer); });
+    if (desktopDialog)
+        if (const auto program = DesktopFileDialog::find())
+        {
+            browser.reset();
+            desktop =
+                std::make_unique<DesktopFileDialog>(*program, title, save, patterns, std::move(onAnswer));
+            return;
+        }
+
+    desktop.reset();
+    browser = std::make_unique<BrowserWindow>(
+        title, save, patterns, [onAnswer = std::move(onAnswer)](const juce::File& f) { onAnswer(f, {}); });
 }
 
 void AsyncPresetFileChooser::finished(const juce::File& chosen, const juce::String& failure,

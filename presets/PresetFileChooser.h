@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesktopFileDialog.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -25,8 +27,9 @@ public:
 
 // The dialogs of a plug-in, where nothing may wait for the user and nothing may be modal:
 //
-// - the desktop's dialog (zenity, kdialog) where the framework finds one, through the
-//   framework's asynchronous file chooser (launchAsync), which runs it as a separate program;
+// - the desktop's dialog (zenity, kdialog) where one is installed, run as a child process of
+//   our own (DesktopFileDialog), which leaves the host's working directory alone and answers
+//   the exact path chosen;
 // - otherwise a file browser (PresetFileBrowser) in a window of its own that does not enter a
 //   modal state. The framework's chooser would show its browser modally, and the framework's
 //   VST client then keeps an editor that the host closes alive on the host's window, which
@@ -52,6 +55,8 @@ public:
 
     // The browser's window while it is open, else null.
     juce::Component* getBrowserWindow() const;
+    // The desktop dialog's process while it runs, else -1.
+    pid_t getDesktopDialogProcess() const;
 
     class BrowserWindow;
 
@@ -61,9 +66,8 @@ private:
 
     juce::String patterns;
     bool desktopDialog;
-    // Kept after they answered, until the next dialog: the framework is still inside them
-    // while they call back.
-    std::unique_ptr<juce::FileChooser> chooser;
+    // Kept after they answered, until the next dialog.
+    std::unique_ptr<DesktopFileDialog> desktop;
     std::unique_ptr<BrowserWindow> browser;
     bool open = false;
 

@@ -1,5 +1,5 @@
-// The preset manager's file dialogs with the file browser (the desktop's dialog is left out),
-// in windows of their own on a private Xvfb.
+// The preset manager's file dialogs: the file browser in windows of its own on a private Xvfb,
+// and the desktop's dialog played by stand-in programs put first on PATH.
 #include "PresetFileChooser.h"
 #include "EditorTestSupport.h"
 #include "PresetFileBrowser.h"
@@ -435,4 +435,264 @@ TEST_F(BrowserOnOddNamesTest, OpensInTheWorkingDirectoryOrAtHomeWhenItCannotBeNa
     }
 }
 
+// The desktop's dialog, played by shell scripts named zenity and kdialog in a folder that is
+// the whole PATH: they write down their arguments, working directory and process id, print
+// what a case gives them and exit with its status.
+class DesktopDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bin.createDirectory());
+        ASSERT_TRUE(work.createDirectory());
+        savedDirectory = juce::File::getCurrentWorkingDirectory().getFullPathName().toStdString();
+        // The host's own working directory, which the dialogs must leave alone.
+        ASSERT_EQ(::chdir(work.getFullPathName().toRawUTF8()), 0);
+        keep("PATH");
+        keep("KDE_FULL_SESSION");
+        ::setenv("PATH", bin.getFullPathName().toRawUTF8(), 1);
+        ::unsetenv("KDE_FULL_SESSION");
+    }
+    void TearDown() override
+    {
+        chooser.reset();
+        for (const auto& [name, value] : savedEnvironment)
+            value.has_value() ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        ::chdir(savedDirectory.c_str());
+        std::signal(SIGCHLD, SIG_DFL);
+    }
+    void keep(const char* name)
+    {
+        const char* value = std::getenv(name);
+        savedEnvironment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+
+    // The stand-in: prints output (any bytes) and exits with status; or sleeps until killed.
+    void fake(const char* program, const std::string& output, int status, bool sleeps = false,
+              const char* interpreter = "/bin/sh")
+    {
+        std::string printed;
+        for (unsigned char c : output)
+        {
+            char octal[8];
+            std::snprintf(octal, sizeof(octal), "\\%03o", c);
+            printed += std::isalnum(c) || c == '/' || c == '.' || c == ' ' ? std::string(1, (char)c) : octal;
+        }
+        const auto record = [this, program](const char* what) {
+            return "'" +
+                   work.getChildFile(juce::String(program) + "." + what).getFullPathName().toStdString() +
+                   "'";
+        };
+        std::ostringstream script;
+        script << "#!" << interpreter << "\n"
+               << "printf '%s\\n' \"$@\" > " << record("args") << "\n"
+               << "pwd -P > " << record("cwd") << "\n"
+               << "echo $$ > " << record("pid") << "\n";
+        if (sleeps)
+            script << "exec /bin/sleep 600\n";
+        script << "printf '" << printed << "'\n"
+               << "exit " << status << "\n";
+        const std::string file = bin.getChildFile(program).getFullPathName().toStdString();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << script.str();
+        ASSERT_EQ(::chmod(file.c_str(), 0755), 0);
+    }
+    // What a stand-in wrote down, one line an entry.
+    std::vector<std::string> recorded(const char* program, const char* what)
+    {
+        std::ifstream in(
+            work.getChildFile(juce::String(program) + "." + what).getFullPathName().toStdString());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    PresetFileChooser::Answer record()
+    {
+        return [this](const juce::File& f, const juce::String& why)
+        {
+            ++answers;
+            answer = f;
+            failure = why;
+        };
+    }
+    bool waitForAnswer()
+    {
+        for (int round = 0; round < 400 && answers == 0; ++round)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(25);
+        return answers > 0;
+    }
+
+    static std::string home()
+    {
+        char resolved[PATH_MAX];
+        return ::realpath(std::getenv("HOME"), resolved) ? resolved : "";
+    }
+    static std::string processState(pid_t pid)
+    {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string text;
+        std::getline(in, text);
+        const auto close = text.rfind(')');
+        return close == std::string::npos ? "gone" : text.substr(close + 2, 1);
+    }
+
+    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                  .getChildFile("pilk-desktop-dialog-test-" + juce::Uuid().toString());
+    const juce::File bin = folder.getChildFile("bin");
+    const juce::File work = folder.getChildFile("work");
+    std::unique_ptr<AsyncPresetFileChooser> chooser =
+        std::make_unique<AsyncPresetFileChooser>("*.pilkpreset");
+    std::string savedDirectory;
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment;
+    int answers = 0;
+    std::optional<juce::File> answer;
+    juce::String failure;
+
+public:
+    ~DesktopDialogTest() override { folder.deleteRecursively(); }
+};
+
+TEST_F(DesktopDialogTest, ZenityGetsItsArgumentsAndItsExactPathIsAnsweredOrRefusedWithAReason)
+{
+    const std::string target = work.getFullPathName().toStdString();
+    struct Case
+    {
+        const char* what;
+        bool save;
+        std::string output;
+        int status;
+        std::string chosen; // empty: none
+        bool fails;
+        bool hostReapsChildren = false;
+    };
+    const Case cases[] = {
+        {"a trailing space kept", true, target + "/Take .pilkpreset \n", 0, target + "/Take .pilkpreset ",
+         false},
+        {"one newline removed", true, target + "/odd\n\n", 0, target + "/odd\n", false},
+        {"not UTF-8", false, target + "/caf\xe9.pilkpreset\n", 0, "", true},
+        {"not a full path", false, "Take.pilkpreset\n", 0, "", true},
+        {"a path the framework rewrites", true, target + "/x/../Take.pilkpreset\n", 0, "", true},
+        {"cancelled", false, "", 1, "", false},
+        {"cancelled with output", false, target + "/a.pilkpreset\n", 1, "", false},
+        {"the host reaps its children", false, target + "/a.pilkpreset\n", 0, target + "/a.pilkpreset", false,
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fake("zenity", c.output, c.status);
+        std::signal(SIGCHLD, c.hostReapsChildren ? SIG_IGN : SIG_DFL);
+        answers = 0;
+        c.save ? chooser->chooseFileToExport(record()) : chooser->chooseFileToImport(record());
+        EXPECT_EQ(answers, 0); // it returned at once
+        EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+        ASSERT_TRUE(waitForAnswer());
+        EXPECT_EQ(answers, 1);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->getFullPathName().toStdString(), c.chosen);
+        EXPECT_EQ(failure.isNotEmpty(), c.fails) << failure;
+        EXPECT_FALSE(failure.containsAnyOf("\r\n")) << failure;
+        EXPECT_FALSE(chooser->isOpen());
+
+        EXPECT_EQ(juce::File::getCurrentWorkingDirectory(), work);
+        EXPECT_EQ(recorded("zenity", "cwd"), std::vector<std::string>{home()});
+        const std::vector<std::string> expected =
+            c.save ? std::vector<std::string>{"--file-selection", "--confirm-overwrite",
+                                              "--title=Export Preset", "--save", "--file-filter=*.pilkpreset"}
+                   : std::vector<std::string>{"--file-selection", "--title=Import Preset",
+                                              "--file-filter=*.pilkpreset"};
+        EXPECT_EQ(recorded("zenity", "args"), expected);
+    }
+}
+
+// kdialog in a KDE session or where zenity is missing, zenity otherwise, the browser without
+// either; a program that cannot be started is a failure with its reason.
+TEST_F(DesktopDialogTest, TheProgramIsChosenAsTheFrameworkChoosesIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool zenity, kdialog, kdeSession;
+        const char* ran; // nullptr: the browser
+    };
+    const Case cases[] = {
+        {"zenity alone", true, false, true, "zenity"},
+        {"kdialog alone", false, true, false, "kdialog"},
+        {"both in a KDE session", true, true, true, "kdialog"},
+        {"both elsewhere", true, true, false, "zenity"},
+        {"neither", false, false, false, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const char* program : {"zenity", "kdialog"})
+        {
+            bin.getChildFile(program).deleteFile();
+            work.getChildFile(juce::String(program) + ".args").deleteFile();
+        }
+        if (c.zenity)
+            fake("zenity", "", 1);
+        if (c.kdialog)
+            fake("kdialog", "", 1);
+        c.kdeSession ? ::setenv("KDE_FULL_SESSION", "true", 1) : ::unsetenv("KDE_FULL_SESSION");
+        answers = 0;
+        chooser->chooseFileToImport(record());
+        if (c.ran == nullptr)
+        {
+            EXPECT_NE(chooser->getBrowserWindow(), nullptr);
+            chooser.reset();
+            chooser = std::make_unique<AsyncPresetFileChooser>("*.pilkpreset");
+            continue;
+        }
+        ASSERT_TRUE(waitForAnswer());
+        EXPECT_EQ(failure, "");
+        const char* other = std::string(c.ran) == "zenity" ? "kdialog" : "zenity";
+        EXPECT_TRUE(recorded(other, "args").empty());
+        if (std::string(c.ran) == "kdialog")
+            EXPECT_EQ(recorded("kdialog", "args"),
+                      (std::vector<std::string>{"--title=Import Preset", "--getopenfilename",
+                                                std::getenv("HOME"), "(*.pilkpreset)"}));
+        else
+            EXPECT_EQ(recorded("zenity", "args").at(0), "--file-selection");
+    }
+
+    ::unsetenv("KDE_FULL_SESSION");
+    fake("zenity", "", 0, false, "/nonexistent/interpreter");
+    answers = 0;
+    chooser->chooseFileToExport(record());
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(*answer, juce::File());
+    EXPECT_EQ(failure, "The file dialog could not be started: No such file or directory");
+}
+
+// The editor closes while the dialog is open: the dialog's process is killed, never answers,
+// and is reaped without the message thread waiting for it.
+TEST_F(DesktopDialogTest, DestroyedWhileTheDialogIsOpenItKillsTheProgramAndNeverAnswers)
+{
+    fake("zenity", "", 0, true);
+    chooser->chooseFileToExport(record());
+    const pid_t pid = chooser->getDesktopDialogProcess();
+    ASSERT_GT(pid, 0);
+    for (int round = 0; round < 200 && recorded("zenity", "pid").empty(); ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(25);
+    ASSERT_EQ(recorded("zenity", "pid"), std::vector<std::string>{std::to_string(pid)});
+    const std::string running = processState(pid);
+    EXPECT_TRUE(running == "S" || running == "R") << running;
+
+    chooser.reset();
+    std::string state;
+    for (int round = 0; round < 200 && (state = processState(pid)) != "Z" && state != "gone"; ++round)
+        ::usleep(10000);
+    EXPECT_TRUE(state == "Z" || state == "gone") << state;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+    EXPECT_EQ(answers, 0);
+
+    // The next dialog collects what is left of it.
+    chooser = std::make_unique<AsyncPresetFileChooser>("*.pilkpreset");
+    fake("zenity", "", 1);
+    chooser->chooseFileToImport(record());
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(processState(pid), "gone");
+}
 } // namespace
