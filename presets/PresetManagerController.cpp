@@ -44,7 +44,7 @@ void PresetManagerController::importPreset()
     // The chooser is the controller's and never answers once destroyed, so this cannot
     // outlive the answer.
     chooser->chooseFileToImport(
-        [this](const juce::File& file)
+        [this](const juce::File& file, const juce::String&)
         {
             if (file != juce::File())
                 importFile(file);
@@ -80,7 +80,7 @@ void PresetManagerController::exportPreset()
     // there as it was, never cut short or with the new bytes appended. The name is the one the
     // dialog returned; no extension is added.
     chooser->chooseFileToExport(
-        [presetFile](const juce::File& file)
+        [presetFile](const juce::File& file, const juce::String&)
         {
             if (file != juce::File())
                 replaceFileWithData(file, *presetFile);

@@ -27,7 +27,7 @@ public:
         ASSERT_TRUE(pending);
         auto a = std::move(pending);
         pending = nullptr;
-        a(file);
+        a(file, {});
     }
 
     std::vector<std::string> asked;
