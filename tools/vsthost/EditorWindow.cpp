@@ -231,6 +231,14 @@ Screenshot EditorWindow::capture() const
     return shot;
 }
 
+unsigned long EditorWindow::keyboardFocus() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
 std::vector<unsigned long> EditorWindow::childWindows() const
 {
     Window root = 0, parent = 0;
@@ -296,7 +304,8 @@ bool EditorWindow::drag(int x, int y, int toX, int toY, int settleMs)
 
 bool EditorWindow::type(const std::string& text, int settleMs)
 {
-    return xdotool("type --delay 20 " + shellQuoted(text), settleMs);
+    // "--" ends xdotool's options, so a text that begins with "-" is typed too.
+    return xdotool("type --delay 20 -- " + shellQuoted(text), settleMs);
 }
 
 bool EditorWindow::key(const std::string& name, int settleMs)

@@ -82,6 +82,9 @@ public:
 
     // The ids of the windows inside the host's window (the plug-in's own), for tests.
     std::vector<unsigned long> childWindows() const;
+    // The window that has X's keyboard focus, as XGetInputFocus says: a window id, or 0 (None)
+    // or 1 (PointerRoot).
+    unsigned long keyboardFocus() const;
 
 private:
     EditorWindow(Plugin& plugin) : plugin(plugin) {}
