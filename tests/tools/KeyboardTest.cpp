@@ -142,20 +142,6 @@ protected:
         runCommand("rm -rf " + vsthost::shellQuoted(userPresets) + "/*");
     }
 
-    // Waits, idling the editor, until condition holds (at most timeoutMs); whether it did.
-    template <typename Condition>
-    bool eventually(Condition condition, int timeoutMs = 10000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            window->idleFor(std::chrono::milliseconds(20));
-        }
-        return true;
-    }
-
     int brightnessAt(int x, int y)
     {
         const std::uint32_t p = window->capture().pixel(x, y);
@@ -167,11 +153,12 @@ protected:
     {
         const int closed = brightnessAt(at::backdropX, at::backdropY);
         ASSERT_TRUE(window->click(at::barX, at::barY));
-        ASSERT_TRUE(eventually([&] { return brightnessAt(at::backdropX, at::backdropY) < closed * 3 / 4; }))
+        ASSERT_TRUE(
+            window->idleUntil([&] { return brightnessAt(at::backdropX, at::backdropY) < closed * 3 / 4; }))
             << "the overlay did not open";
         ASSERT_TRUE(window->click(at::saveAsX, at::buttonY));
-        ASSERT_TRUE(
-            eventually([&] { return window->capture().pixel(at::dialogBoxX, at::dialogBoxY) == 0x333333; }))
+        ASSERT_TRUE(window->idleUntil(
+            [&] { return window->capture().pixel(at::dialogBoxX, at::dialogBoxY) == 0x333333; }))
             << "the save-as dialog did not open";
     }
 
@@ -228,7 +215,7 @@ TEST_F(PluginKeyboard, TheNameFieldTakesTypedNamesAndGivesTheKeyboardBack)
         if (c.savedAs != nullptr)
         {
             const std::string name = std::string(c.savedAs) + ".pilkpreset";
-            ASSERT_TRUE(eventually([&] { return readFile(userPresets + "/" + name).size() == 76; }))
+            ASSERT_TRUE(window->idleUntil([&] { return readFile(userPresets + "/" + name).size() == 76; }))
                 << "no " << name << " in " << userPresets;
             EXPECT_EQ(namesIn(userPresets), std::vector<std::string>{name});
             const auto bytes = readFile(userPresets + "/" + name);
@@ -244,7 +231,7 @@ TEST_F(PluginKeyboard, TheNameFieldTakesTypedNamesAndGivesTheKeyboardBack)
             EXPECT_EQ(namesIn(userPresets), none);
         }
         // The dialog has closed: the keyboard is the host's again.
-        EXPECT_TRUE(eventually([&] { return window->keyboardFocus() == hostFocus; }))
+        EXPECT_TRUE(window->idleUntil([&] { return window->keyboardFocus() == hostFocus; }))
             << "the keyboard stayed with window " << window->keyboardFocus();
 
         ASSERT_TRUE(window->click(at::backdropX, at::backdropY));
@@ -260,7 +247,7 @@ TEST_F(PluginKeyboard, TheDeleteQuestionIgnoresReturnAndEscape)
     ASSERT_TRUE(window->click(at::nameFieldX, at::nameFieldY));
     ASSERT_TRUE(send({key("ctrl+a"), text("Kept"), key("Return")}));
     const std::string file = userPresets + "/Kept.pilkpreset";
-    ASSERT_TRUE(eventually([&] { return readFile(file).size() == 76; }));
+    ASSERT_TRUE(window->idleUntil([&] { return readFile(file).size() == 76; }));
 
     // The user presets are shown, Kept their only row: its bin asks.
     ASSERT_TRUE(window->click(at::binX, at::firstRowY, 300));
@@ -270,7 +257,7 @@ TEST_F(PluginKeyboard, TheDeleteQuestionIgnoresReturnAndEscape)
 
     // Still asking: Delete answers.
     ASSERT_TRUE(window->click(at::confirmDeleteX, at::confirmDeleteY));
-    EXPECT_TRUE(eventually([&] { return readFile(file).empty(); })) << "the question had closed";
+    EXPECT_TRUE(window->idleUntil([&] { return readFile(file).empty(); })) << "the question had closed";
 }
 
 // A click on a control is no reason to take the host's keys: X's keyboard focus stays where it
@@ -297,7 +284,7 @@ TEST_F(PluginKeyboard, AClickOnAControlLeavesTheKeyboardWithTheHost)
 
         ASSERT_TRUE(c.x == c.toX && c.y == c.toY ? window->click(c.x, c.y)
                                                  : window->drag(c.x, c.y, c.toX, c.toY));
-        ASSERT_TRUE(eventually([&] { return plugin->getParameter(c.parameter) != before; }))
+        ASSERT_TRUE(window->idleUntil([&] { return plugin->getParameter(c.parameter) != before; }))
             << "the control did not take the click";
         EXPECT_EQ(window->keyboardFocus(), hostFocus);
     }

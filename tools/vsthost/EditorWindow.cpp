@@ -196,6 +196,18 @@ void EditorWindow::idleFor(std::chrono::milliseconds duration)
     } while (std::chrono::steady_clock::now() < end);
 }
 
+bool EditorWindow::idleUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        idleFor(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 Screenshot EditorWindow::capture() const
 {
     Screenshot shot;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     void idle();
     // Idles every 10 ms (about the rate of a host's editor idle) for the given time.
     void idleFor(std::chrono::milliseconds duration);
+    // Idles until condition holds, at most for timeout; whether it held. The plug-in takes the
+    // pointer's and keyboard's events as the editor idles, slower under the sanitizers.
+    bool idleUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
     // What the window shows now, the plug-in's window inside it included.
     Screenshot capture() const;
