@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostKeyboardFocus.h"
 #include "Meters.h"
 #include "OMChangeView.h"
 #include "OMImageKnob.h"
@@ -110,6 +111,8 @@ private:
     juce::Label versionLabel;
     std::vector<EComponent*> controls; // indexed by parameter; owns nothing
     PilkatorAudioProcessor& audioProcessor;
+    // The host keeps the keyboard while the user clicks the controls.
+    HostKeyboardGuard hostKeyboard{*this};
     // Last: built after everything it may look at, destroyed first, with the overlay and the
     // preset bar.
     PresetManagerController presetController;

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "HostKeyboardFocus.h"
 #include "PMSimpleButton.h"
 
 #include <PresetStore.h>
 
 #include <memory>
 
-// The name field of the save-as dialog: a plain one-line text editor.
-class PMTextInput : public juce::TextEditor
+// The name field of the save-as dialog: a one-line text editor that has the host's keyboard
+// while it is edited.
+class PMTextInput : public HostKeyboardTextEditor
 {
 public:
-    PMTextInput() : juce::TextEditor(juce::String(), 0) {}
+    PMTextInput() : HostKeyboardTextEditor(juce::String(), 0) {}
 };
 
 // The dialog in which the user names a new user preset: a dimmed layer with a box holding

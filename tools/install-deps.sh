@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     juce-modules-source fst-dev libsndfile1-dev libx11-dev libpng-dev
-    xvfb x11-utils xdotool imagemagick
+    xvfb x11-utils x11-xserver-utils xdotool imagemagick openbox icewm
     valgrind
     clang libclang-rt-14-dev clang-format
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the sources' formatting (tools/check-format.sh), then builds everything and runs
-# every test: the release build with all suites; all of them again under AddressSanitizer
+# every test: the release build with all suites (the end-to-end ones of the preset manager and
+# the keyboard on a bare Xvfb and under openbox and icewm); all of them again under AddressSanitizer
 # with UndefinedBehaviorSanitizer, the plug-in loaded by our host included (only the
 # allocation-counting test, which replaces malloc, stays out); the suites of the parts that
 # threads share under ThreadSanitizer (PILK_STORE_ONLY leaves out the rest of the

@@ -177,14 +177,7 @@ protected:
     template <typename Condition>
     bool eventually(Condition condition, int timeoutMs = 10000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            window->idleFor(std::chrono::milliseconds(20));
-        }
-        return true;
+        return window->idleUntil(condition, std::chrono::milliseconds(timeoutMs));
     }
 
     void expectNamed(const std::string& category, const std::string& preset)

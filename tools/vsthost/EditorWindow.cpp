@@ -196,6 +196,18 @@ void EditorWindow::idleFor(std::chrono::milliseconds duration)
     } while (std::chrono::steady_clock::now() < end);
 }
 
+bool EditorWindow::idleUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        idleFor(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 Screenshot EditorWindow::capture() const
 {
     Screenshot shot;
@@ -229,6 +241,14 @@ Screenshot EditorWindow::capture() const
         }
     XDestroyImage(image);
     return shot;
+}
+
+unsigned long EditorWindow::keyboardFocus() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
 }
 
 std::vector<unsigned long> EditorWindow::childWindows() const
@@ -296,7 +316,8 @@ bool EditorWindow::drag(int x, int y, int toX, int toY, int settleMs)
 
 bool EditorWindow::type(const std::string& text, int settleMs)
 {
-    return xdotool("type --delay 20 " + shellQuoted(text), settleMs);
+    // "--" ends xdotool's options, so a text that begins with "-" is typed too.
+    return xdotool("type --delay 20 -- " + shellQuoted(text), settleMs);
 }
 
 bool EditorWindow::key(const std::string& name, int settleMs)

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     void idle();
     // Idles every 10 ms (about the rate of a host's editor idle) for the given time.
     void idleFor(std::chrono::milliseconds duration);
+    // Idles until condition holds, at most for timeout; whether it held. The plug-in takes the
+    // pointer's and keyboard's events as the editor idles, slower under the sanitizers.
+    bool idleUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
     // What the window shows now, the plug-in's window inside it included.
     Screenshot capture() const;
@@ -82,6 +87,9 @@ public:
 
     // The ids of the windows inside the host's window (the plug-in's own), for tests.
     std::vector<unsigned long> childWindows() const;
+    // The window that has X's keyboard focus, as XGetInputFocus says: a window id, or 0 (None)
+    // or 1 (PointerRoot).
+    unsigned long keyboardFocus() const;
 
 private:
     EditorWindow(Plugin& plugin) : plugin(plugin) {}
