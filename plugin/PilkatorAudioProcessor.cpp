@@ -6,7 +6,7 @@
 
 PilkatorAudioProcessor::PilkatorAudioProcessor()
     : PilkatorAudioProcessor(juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory),
-                             juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory))
+                             perUserApplicationDataFolder())
 {
 }
 

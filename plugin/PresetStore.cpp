@@ -12,7 +12,7 @@ PresetInfo errorRecord()
 
 PresetStore::PresetStore()
     : PresetStore(juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory),
-                  juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory))
+                  perUserApplicationDataFolder())
 {
 }
 
@@ -98,9 +98,9 @@ void PresetStore::scanCategory(int categoryIndex)
             info.path = path;
             category.presets.push_back(info);
 
-            // A valid current preset follows its name to its new position.
-            if (categoryIndex == currentPreset.category && currentPreset.valid &&
-                currentPreset.name == info.name)
+            // A valid current preset follows its file to its new position. Not its name: two
+            // files can show the same one ("ab" and "a.b", "Glue" and "glue").
+            if (categoryIndex == currentPreset.category && currentPreset.valid && currentPreset.path == path)
             {
                 currentPreset = info;
                 currentFound = true;
@@ -111,6 +111,19 @@ void PresetStore::scanCategory(int categoryIndex)
     // A valid record must name a listed preset: when its file went away, it no longer does.
     if (categoryIndex == currentPreset.category && currentPreset.valid && !currentFound)
         currentPreset.valid = false;
+}
+
+bool PresetStore::isUserCategory(int category) const
+{
+    return category >= 0 && category < (int)categories.size() && categories[(size_t)category].isUser;
+}
+
+void PresetStore::rescanUserCategory()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    for (const auto& category : categories)
+        if (category.isUser)
+            scanCategory(category.index);
 }
 
 std::vector<PresetCategory> PresetStore::getCategories() const
