@@ -72,10 +72,15 @@ std::unique_ptr<juce::MemoryBlock> PresetStore::readPresetFile(int category, int
     return readPresetFileLocked(category, index);
 }
 
+std::unique_ptr<juce::MemoryBlock> PresetStore::loadPresetDataLocked(int category, int index) const
+{
+    return payloadOf(readPresetFileLocked(category, index));
+}
+
 std::unique_ptr<juce::MemoryBlock> PresetStore::loadPresetData(int category, int index) const
 {
     const std::lock_guard<std::mutex> guard(lock);
-    return payloadOf(readPresetFileLocked(category, index));
+    return loadPresetDataLocked(category, index);
 }
 
 std::unique_ptr<juce::MemoryBlock> PresetStore::parsePresetData(const void* data, int size)

@@ -204,18 +204,40 @@ bool PresetStore::selectPresetByName(const juce::String& categoryName, const juc
     return false;
 }
 
-bool PresetStore::selectPresetByHash(int categoryHash, int presetHash)
+bool PresetStore::selectPresetByHash(
+    int categoryHash, int presetHash,
+    const std::function<bool(const juce::MemoryBlock& payload)>& hasTheseValues)
 {
     const std::lock_guard<std::mutex> guard(lock);
+    std::vector<const PresetInfo*> named;
     for (const auto& category : categories)
     {
         if (category.displayName.hashCode() != categoryHash)
             continue;
         for (const auto& preset : category.presets)
             if (preset.name.hashCode() == presetHash)
-                return selectPresetLocked(preset.category, preset.index);
+                named.push_back(&preset);
     }
-    return false;
+
+    // One preset of that name is the one the state was saved with, whatever was changed
+    // after it was loaded. Among several, only the stored values can tell which it was.
+    const PresetInfo* chosen = named.size() == 1 ? named.front() : nullptr;
+    if (named.size() > 1 && hasTheseValues)
+    {
+        int matching = 0;
+        for (const auto* preset : named)
+        {
+            const auto payload = loadPresetDataLocked(preset->category, preset->index);
+            if (payload != nullptr && hasTheseValues(*payload))
+            {
+                chosen = preset;
+                ++matching;
+            }
+        }
+        if (matching != 1)
+            chosen = nullptr;
+    }
+    return chosen != nullptr && selectPresetLocked(chosen->category, chosen->index);
 }
 
 PresetInfo PresetStore::getCurrentPreset() const

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -83,9 +84,13 @@ public:
     // Exact, case-sensitive names; searches every category of that name. When nothing
     // matches, the current preset becomes not valid and takes presetName.
     bool selectPresetByName(const juce::String& categoryName, const juce::String& presetName);
-    // Hashes as juce::String::hashCode of the display names. Leaves the current preset as it
-    // was when nothing matches.
-    bool selectPresetByHash(int categoryHash, int presetHash);
+    // Hashes as juce::String::hashCode of the display names. Different names can share a hash
+    // ("Take 1a" and "Take 2B"): when several presets carry the hashes, the one whose payload
+    // hasTheseValues accepts is selected, and when none or more than one is, none is. The
+    // payload is handed over with its header removed; without hasTheseValues several presets
+    // select none. Leaves the current preset as it was when nothing is selected.
+    bool selectPresetByHash(int categoryHash, int presetHash,
+                            const std::function<bool(const juce::MemoryBlock& payload)>& hasTheseValues = {});
     PresetInfo getCurrentPreset() const;
     // Marks the current preset not valid; its name and position stay.
     void invalidateCurrentPreset();
@@ -146,6 +151,7 @@ private:
     bool hasNextPresetLocked() const;
     int presetCount(int category) const;
     std::unique_ptr<juce::MemoryBlock> readPresetFileLocked(int category, int index) const;
+    std::unique_ptr<juce::MemoryBlock> loadPresetDataLocked(int category, int index) const;
     bool isUserCategory(int category) const;
     const PresetInfo* findPresetForSaveLocked(const juce::String& name, int category) const;
     // Writes the headed state to the file fileName of the user folder, reads the category again
