@@ -252,5 +252,5 @@ void AsyncPresetFileChooser::finished(const juce::File& chosen, const Answer& an
 {
     open = false;
     if (answer)
-        answer(chosen);
+        answer(chosen, {});
 }

@@ -11,7 +11,7 @@
 class PresetFileChooser
 {
 public:
-    using Answer = std::function<void(const juce::File& chosen)>;
+    using Answer = std::function<void(const juce::File& chosen, const juce::String& failure)>;
 
     virtual ~PresetFileChooser() = default;
 

@@ -60,7 +60,7 @@ protected:
 
     PresetFileChooser::Answer record()
     {
-        return [this](const juce::File& f)
+        return [this](const juce::File& f, const juce::String&)
         {
             ++answers;
             answer = f;
@@ -213,7 +213,7 @@ TEST_F(AsyncPresetFileChooserTest, ASecondRequestWhileADialogIsOpenIsIgnored)
     chooser.chooseFileToImport(record());
     runMessages();
     int secondAnswers = 0;
-    chooser.chooseFileToExport([&](const juce::File&) { ++secondAnswers; });
+    chooser.chooseFileToExport([&](const juce::File&, const juce::String&) { ++secondAnswers; });
     runMessages();
 
     EXPECT_EQ(windowsNamed("Import Preset"), 1);
@@ -256,7 +256,7 @@ TEST_F(AsyncPresetFileChooserTest, AnAnswerMayOpenTheNextDialog)
 {
     bool askedAgain = false;
     chooser.chooseFileToImport(
-        [&](const juce::File&)
+        [&](const juce::File&, const juce::String&)
         {
             chooser.chooseFileToImport(record());
             askedAgain = true;
