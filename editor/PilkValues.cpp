@@ -2,10 +2,9 @@
 
 #include "SharedFontSet.h"
 
-PilkValues::Geometry PilkValues::geometry() const
+pilklayout::ValueZones PilkValues::geometry() const
 {
-    const float w = (float)getWidth();
-    return {w, w * leftFraction, w * middleFraction + w * leftFraction, w * transitionFraction};
+    return pilklayout::valueZones((float)getWidth(), leftFraction, middleFraction, transitionFraction);
 }
 
 PilkValues::Zone PilkValues::zoneAt(int x) const
@@ -13,9 +12,9 @@ PilkValues::Zone PilkValues::zoneAt(int x) const
     // The boundaries lie in the middle of the transitions between the flat parts.
     const auto geo = geometry();
     const float fx = (float)x;
-    if (fx < geo.leftEdge + geo.transition * 0.5f)
+    if (fx < geo.leftBoundary())
         return leftZone;
-    if (fx < geo.middleEdge - geo.transition * 0.5f)
+    if (fx < geo.rightBoundary())
         return middleZone;
     return rightZone;
 }
@@ -104,29 +103,13 @@ void PilkValues::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWhee
     repaint();
 }
 
-juce::Path PilkValues::outline(const Geometry& geo, float yA, float yB, float yC) const
-{
-    const float xL = geo.leftEdge;
-    const float xM = geo.middleEdge;
-    const float t = geo.transition;
-
-    juce::Path p;
-    p.startNewSubPath(0.0f, yA);
-    p.lineTo(xL, yA);
-    p.cubicTo(xL + 0.33f * t, yA, xL + 0.66f * t, yB, xL + t, yB);
-    p.lineTo(xM - t, yB);
-    p.cubicTo(xM - t + 0.33f * t, yB, xM - t + 0.66f * t, yC, xM, yC);
-    p.lineTo(geo.width, yC);
-    return p;
-}
-
-void PilkValues::strokeOutlines(juce::Graphics& g, const Geometry& geo, float a, float b, float c,
-                                float thickness) const
+void PilkValues::strokeOutlines(juce::Graphics& g, const pilklayout::ValueZones& geo, float a, float b,
+                                float c, float thickness) const
 {
     const float half = (float)getHeight() * 0.5f;
     const juce::PathStrokeType stroke(thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
-    g.strokePath(outline(geo, half - a, half - b, half - c), stroke);
-    g.strokePath(outline(geo, half + a, half + b, half + c), stroke);
+    g.strokePath(pilklayout::valueOutline(geo, half - a, half - b, half - c), stroke);
+    g.strokePath(pilklayout::valueOutline(geo, half + a, half + b, half + c), stroke);
 }
 
 void PilkValues::paint(juce::Graphics& g)

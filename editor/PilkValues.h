@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EComponent.h"
+#include "PilkEditorLayout.h"
 
 // The wide control over the bar display that edits three parameters, one per zone: input gain
 // on the left ("INPUT"), threshold in the middle ("SQUEEZE"), output gain on the right
@@ -36,20 +37,15 @@ public:
     int zoneParameter[3] = {0, 1, 2};
 
 private:
-    struct Geometry
-    {
-        float width, leftEdge, middleEdge, transition;
-    };
-    Geometry geometry() const;
-    juce::Path outline(const Geometry& geo, float yA, float yB, float yC) const;
-    void strokeOutlines(juce::Graphics& g, const Geometry& geo, float a, float b, float c,
+    pilklayout::ValueZones geometry() const;
+    void strokeOutlines(juce::Graphics& g, const pilklayout::ValueZones& geo, float a, float b, float c,
                         float thickness) const;
     void changeZone(Zone zone, float step);
 
     juce::Point<float> lastMousePosition;
     Zone activeZone = noZone;
     float zoneValue[3] = {0.8f, 0.5f, 0.9f};
-    float leftFraction = 0.25f;
-    float middleFraction = 0.5f;
-    float transitionFraction = 0.13f;
+    float leftFraction = pilklayout::leftZoneFraction;
+    float middleFraction = pilklayout::middleZoneFraction;
+    float transitionFraction = pilklayout::zoneTransitionFraction;
 };

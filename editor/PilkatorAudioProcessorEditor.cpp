@@ -2,6 +2,7 @@
 
 #include "OMImages.h"
 #include "ParameterList.h"
+#include "PilkEditorLayout.h"
 #include "PilkatorAudioProcessor.h"
 #include "SharedFontSet.h"
 
@@ -68,7 +69,7 @@ PilkatorAudioProcessorEditor::PilkatorAudioProcessorEditor(PilkatorAudioProcesso
 
     for (auto* meter : {&inputMeterLeft, &inputMeterRight, &outputMeterLeft, &outputMeterRight})
     {
-        meter->numLeds = 34;
+        meter->numLeds = pilklayout::meterLeds;
         addAndMakeVisible(*meter);
     }
 
@@ -111,7 +112,7 @@ PilkatorAudioProcessorEditor::PilkatorAudioProcessorEditor(PilkatorAudioProcesso
     // Last, so that it lies above every other child.
     addAndMakeVisible(valuePopup);
 
-    setSize(designWidth, designHeight);
+    setSize(pilklayout::designWidth, pilklayout::designHeight);
     startTimer(16);
 }
 
@@ -175,45 +176,56 @@ float PilkatorAudioProcessorEditor::parameterValue(int paramIndex)
 // size, then kept as floats: children land on truncated whole pixels, pictures on the exact spot.
 juce::Point<float> PilkatorAudioProcessorEditor::layoutOrigin() const
 {
-    return {(float)(getWidth() * 0.5 - 512.0), (float)(getHeight() * 0.5 - 167.5)};
+    return {(float)(getWidth() * 0.5 - pilklayout::designWidth * 0.5),
+            (float)(getHeight() * 0.5 - pilklayout::designHeight * 0.5)};
 }
 
 void PilkatorAudioProcessorEditor::resized()
 {
+    // The preset side by the same rule: the bar, and the overlay, which is placed while it is
+    // closed too and becomes a child only while it is open.
+    auto& presetManager = presetController.getView();
     struct Placement
     {
         juce::Component* child;
-        int dx, dy, w, h;
+        juce::Rectangle<int> area;
     };
     const Placement placements[] = {
-        {&valueControl, 138, 35, 748, 215},  {&signalView, 138, 38, 748, 209},
-        {&inputMeterLeft, 110, 54, 5, 177},  {&inputMeterRight, 115, 54, 5, 177},
-        {&outputMeterLeft, 904, 54, 5, 177}, {&outputMeterRight, 909, 54, 5, 177},
-        {&bassKnob, 620, 275, 36, 36},       {&midKnob, 680, 275, 36, 36},
-        {&trebleKnob, 740, 275, 36, 36},     {&mixKnob, 40, 161, 36, 36},
-        {&makeUpKnob, 953, 162, 36, 36},     {&bypassSwitch, 8, 7, 34, 34},
-        {&lookaheadSwitch, 29, 104, 56, 31}, {&attackSwitch, 145, 278, 74, 31},
-        {&ratioSwitch, 250, 278, 74, 31},    {&releaseSwitch, 355, 278, 74, 31},
-        {&maximizeSwitch, 943, 102, 56, 31}, {&brickwallSwitch, 943, 278, 56, 31},
-        {&versionLabel, 42, 31, 78, 14},
+        {&valueControl, pilklayout::valueControl},
+        {&signalView, pilklayout::signalView},
+        {&inputMeterLeft, pilklayout::inputMeterLeft},
+        {&inputMeterRight, pilklayout::inputMeterRight},
+        {&outputMeterLeft, pilklayout::outputMeterLeft},
+        {&outputMeterRight, pilklayout::outputMeterRight},
+        {&bassKnob, pilklayout::bassKnob},
+        {&midKnob, pilklayout::midKnob},
+        {&trebleKnob, pilklayout::trebleKnob},
+        {&mixKnob, pilklayout::mixKnob},
+        {&makeUpKnob, pilklayout::makeUpKnob},
+        {&bypassSwitch, pilklayout::bypassSwitch},
+        {&lookaheadSwitch, pilklayout::lookaheadSwitch},
+        {&attackSwitch, pilklayout::attackSwitch},
+        {&ratioSwitch, pilklayout::ratioSwitch},
+        {&releaseSwitch, pilklayout::releaseSwitch},
+        {&maximizeSwitch, pilklayout::maximizeSwitch},
+        {&brickwallSwitch, pilklayout::brickwallSwitch},
+        {&versionLabel, pilklayout::versionLabel},
+        {&presetManager.getRevealButton(), pilklayout::presetBar},
+        {&presetManager, pilklayout::presetManager},
     };
 
     const auto origin = layoutOrigin();
     for (const auto& p : placements)
-        p.child->setBounds((int)(origin.x + (float)p.dx), (int)(origin.y + (float)p.dy), p.w, p.h);
-
-    // The preset side, by the same rule: the bar, and the overlay, which is placed while it is
-    // closed too and becomes a child only while it is open.
-    auto& presetManager = presetController.getView();
-    presetManager.getRevealButton().setBounds((int)(origin.x + 387.0f), (int)(origin.y + 13.0f), 247, 23);
-    presetManager.setBounds((int)(origin.x + 330.0f), (int)(origin.y + 0.0f), 370, 335);
+        p.child->setBounds((int)(origin.x + (float)p.area.getX()), (int)(origin.y + (float)p.area.getY()),
+                           p.area.getWidth(), p.area.getHeight());
 }
 
 void PilkatorAudioProcessorEditor::paint(juce::Graphics& g)
 {
     const auto origin = layoutOrigin();
 
-    const juce::Rectangle<float> backgroundArea{origin.x, origin.y, (float)designWidth, (float)designHeight};
+    const juce::Rectangle<float> backgroundArea{origin.x, origin.y, (float)pilklayout::designWidth,
+                                                (float)pilklayout::designHeight};
 
     // The fill shows only where the background leaves room: around a design smaller than the
     // window, at edges that fall between pixels, through transparent pixels. Where an opaque
@@ -233,7 +245,7 @@ void PilkatorAudioProcessorEditor::paint(juce::Graphics& g)
         g.setOpacity(0.1f);
 
     if (makeUpBackImage.isValid())
-        g.drawImage(makeUpBackImage, {origin.x + 932.0f, origin.y + 149.0f, 64.0f, 66.0f},
+        g.drawImage(makeUpBackImage, pilklayout::makeUpPlate.toFloat() + origin,
                     juce::RectanglePlacement::stretchToFit);
 }
 

@@ -68,8 +68,6 @@ public:
     // A linear gain in dB with one decimal, "-inf dB" at or below -100 dB.
     static juce::String gainText(float gain);
 
-    static constexpr int designWidth = 1024;
-    static constexpr int designHeight = 335;
     static constexpr int popupWidth = 44;
     static constexpr int popupHeight = 18;
 

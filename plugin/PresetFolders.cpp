@@ -308,47 +308,42 @@ bool isValidUtf8(const char* text)
     return true;
 }
 
-juce::Array<juce::File> listChildrenSorted(const juce::File& folder, juce::File::TypesOfFileToFind kind,
-                                           const juce::String& pattern)
+std::vector<FolderChild> listChildren(const juce::File& folder,
+                                      const std::function<bool(const char* name, bool isFolder)>& keep)
 {
-    juce::Array<juce::File> result;
+    std::vector<FolderChild> children;
     if (!folder.isDirectory())
-        return result;
+        return children;
 
     // Listed with the system's own calls: a name only becomes a framework string once it is
     // known to be valid UTF-8.
     const std::string folderPath = folder.getFullPathName().toStdString();
     DIR* dir = ::opendir(folderPath.c_str());
     if (dir == nullptr)
-        return result;
+        return children;
 
     struct Entry
     {
         juce::String key;
-        juce::File file;
+        FolderChild child;
     };
     std::vector<Entry> entries;
-    const std::string wildcard = pattern.toStdString();
-    const bool wantFolders = (kind & juce::File::findDirectories) != 0;
-    const bool wantFiles = (kind & juce::File::findFiles) != 0;
+    // The root's children are "/name", not "//name".
+    const std::string prefix = folderPath == "/" ? folderPath : folderPath + "/";
     while (const dirent* entry = ::readdir(dir))
     {
         const char* name = entry->d_name;
-        if (std::strspn(name, ".") == std::strlen(name)) // ".", ".." and names of dots only
-            continue;
-        // The platform's file-name matching, which ignores case here.
-        if (::fnmatch(wildcard.c_str(), name, FNM_CASEFOLD) != 0 || !isValidUtf8(name))
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || !isValidUtf8(name))
             continue;
 
-        // A link counts as what it points to; one that points nowhere counts as a file.
-        const std::string path = folderPath + "/" + name;
+        const std::string path = prefix + name;
         struct stat info = {};
         const bool isFolder = ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        if (isFolder ? !wantFolders : !wantFiles)
+        if (!keep(name, isFolder))
             continue;
 
         const juce::File file(juce::String::fromUTF8(path.c_str()));
-        entries.push_back({file.getFullPathName().toUpperCase(), file});
+        entries.push_back({file.getFullPathName().toUpperCase(), {file, isFolder}});
     }
     ::closedir(dir);
 
@@ -360,12 +355,36 @@ juce::Array<juce::File> listChildrenSorted(const juce::File& folder, juce::File:
                   const int byKey = a.key.compare(b.key);
                   if (byKey != 0)
                       return byKey < 0;
-                  return a.file.getFullPathName().compare(b.file.getFullPathName()) < 0;
+                  return a.child.file.getFullPathName().compare(b.child.file.getFullPathName()) < 0;
               });
 
-    result.ensureStorageAllocated((int)entries.size());
-    for (const auto& e : entries)
-        result.add(e.file);
+    children.reserve(entries.size());
+    for (auto& e : entries)
+        children.push_back(std::move(e.child));
+    return children;
+}
+
+juce::Array<juce::File> listChildrenSorted(const juce::File& folder, juce::File::TypesOfFileToFind kind,
+                                           const juce::String& pattern)
+{
+    const std::string wildcard = pattern.toStdString();
+    const bool wantFolders = (kind & juce::File::findDirectories) != 0;
+    const bool wantFiles = (kind & juce::File::findFiles) != 0;
+    const auto children =
+        listChildren(folder,
+                     [&](const char* name, bool isFolder)
+                     {
+                         if (std::strspn(name, ".") == std::strlen(name)) // names of dots only
+                             return false;
+                         // The platform's file-name matching, which ignores case here.
+                         return (isFolder ? wantFolders : wantFiles) &&
+                                ::fnmatch(wildcard.c_str(), name, FNM_CASEFOLD) == 0;
+                     });
+
+    juce::Array<juce::File> result;
+    result.ensureStorageAllocated((int)children.size());
+    for (const auto& c : children)
+        result.add(c.file);
     return result;
 }
 

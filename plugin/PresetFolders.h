@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // Where the preset files live. The factory categories lie under the platform's shared
 // application-data folder / "Ostermyle" / product, where the installer puts them and which
@@ -72,16 +74,30 @@ juce::File perUserApplicationDataFolder();
 // in length, so it fits wherever target's own name does.
 juce::Result replaceFileWithData(const juce::File& target, const juce::MemoryBlock& data);
 
-// Whether text is strict UTF-8: no overlong forms, no UTF-16 surrogates, nothing beyond
-// U+10FFFF, no character cut short. Bytes that fail must not be read as a framework string,
-// whose conversion trusts its input and reads past the end on them.
-bool isValidUtf8(const char* text);
-
 // The direct children of folder of one kind (juce::File::findDirectories or findFiles) whose
 // names match pattern, hidden ones included, in file-name order ignoring case. A name that is
 // not valid UTF-8 is left out: no framework string can hold it.
 juce::Array<juce::File> listChildrenSorted(const juce::File& folder, juce::File::TypesOfFileToFind kind,
                                            const juce::String& pattern);
+
+// One child of a folder, as listChildren finds it.
+struct FolderChild
+{
+    juce::File file;
+    bool isFolder; // a link counts as what it points to, one that points nowhere as a file
+};
+
+// The direct children of folder that keep accepts, in file-name order ignoring case; "." and
+// ".." are never listed. keep sees each name as it is on disk, in bytes, and only once it is
+// known to be valid UTF-8: any other name is left out before a framework string is made of it.
+// listChildrenSorted lists through it; so does the preset file browser.
+std::vector<FolderChild> listChildren(const juce::File& folder,
+                                      const std::function<bool(const char* name, bool isFolder)>& keep);
+
+// Strict UTF-8: no overlong forms, no UTF-16 surrogates, nothing beyond U+10FFFF, no character
+// cut short. The framework's conversion to its strings trusts its input and overruns its
+// buffers on anything else, so bytes from the system (file names, paths) pass this first.
+bool isValidUtf8(const char* text);
 
 // The name shown for a preset or category file or folder. Without keepPrefix the sort prefix
 // up to the first "_" goes ("Unknown name" when there is none); then the last dot with what

@@ -1,5 +1,7 @@
 #include "PresetFileChooser.h"
 
+#include "PresetFileBrowser.h"
+
 namespace
 {
 // The text box of the browser in which a file's name or a whole path is typed.
@@ -16,20 +18,19 @@ juce::TextEditor* findFilenameBox(juce::Component& c)
 }
 } // namespace
 
-// The framework's file browser with Cancel and Open or Save, laid out as the framework lays
-// out its own dialog, in a desktop window that never enters a modal state: the plug-in's
-// window stays usable meanwhile, and the window goes with its owner. Replacing an existing
-// file is asked about in the same window.
-class AsyncPresetFileChooser::BrowserWindow : public juce::DocumentWindow, private juce::FileBrowserListener
+// The file browser with Cancel and Open or Save, laid out as the framework lays out its own
+// dialog, in a desktop window that never enters a modal state: the plug-in's window stays
+// usable meanwhile, and the window goes with its owner. Replacing an existing file is asked
+// about in the same window.
+class AsyncPresetFileChooser::BrowserWindow : public juce::DocumentWindow
 {
 public:
-    BrowserWindow(const juce::String& title, int flags, const juce::String& patterns,
+    BrowserWindow(const juce::String& title, bool save, const juce::String& patterns,
                   std::function<void(const juce::File&)> onChosen)
         : juce::DocumentWindow(title,
                                juce::LookAndFeel::getDefaultLookAndFeel().findColour(backgroundColourId),
                                juce::DocumentWindow::closeButton),
-          filter(patterns, "*", {}), browser(flags, juce::File(), &filter, nullptr),
-          warnAboutOverwrite((flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0),
+          browser(save, patterns, PresetFileBrowser::defaultFolder()), warnAboutOverwrite(save),
           chosen(std::move(onChosen))
     {
         content.onResized = [this] { layOut(); };
@@ -39,7 +40,8 @@ public:
         header.setFont(juce::Font(17.0f, juce::Font::bold));
 
         content.addAndMakeVisible(browser);
-        browser.addListener(this);
+        browser.onSelectionChanged = [this] { selectionChanged(); };
+        browser.onFileChosen = [this](const juce::File&) { fileChosen(); };
 
         actionButton.setButtonText(browser.getActionVerb());
         actionButton.addShortcut(juce::KeyPress(juce::KeyPress::returnKey));
@@ -66,8 +68,6 @@ public:
         toFront(true);
         focusFilenameBox();
     }
-
-    ~BrowserWindow() override { browser.removeListener(this); }
 
     // The window can take the keyboard only once the window server shows it.
     void broughtToFront() override
@@ -120,12 +120,10 @@ private:
             box->grabKeyboardFocus();
     }
 
-    void selectionChanged() override { actionButton.setEnabled(browser.currentFileIsValid()); }
-    void fileClicked(const juce::File&, const juce::MouseEvent&) override {}
-    void browserRootChanged(const juce::File&) override {}
+    void selectionChanged() { actionButton.setEnabled(browser.currentFileIsValid()); }
 
     // A double click on a file, or Return in the file-name box with a file's name in it.
-    void fileDoubleClicked(const juce::File&) override
+    void fileChosen()
     {
         selectionChanged();
         accept();
@@ -135,8 +133,8 @@ private:
     {
         if (asking || !browser.currentFileIsValid())
             return;
-        const juce::File file = browser.getSelectedFile(0);
-        if (warnAboutOverwrite && browser.isSaveMode() && file.exists())
+        const juce::File file = browser.getSelectedFile();
+        if (warnAboutOverwrite && file.exists())
         {
             toReplace = file;
             question.setText(file.getFileName() + " already exists. Replace it?", juce::dontSendNotification);
@@ -178,8 +176,7 @@ private:
             });
     }
 
-    juce::WildcardFileFilter filter;
-    juce::FileBrowserComponent browser;
+    PresetFileBrowser browser;
     Content content;
     juce::Label header;
     juce::TextButton actionButton, cancelButton{"Cancel"};
@@ -197,9 +194,8 @@ AsyncPresetFileChooser::AsyncPresetFileChooser(juce::String filePatterns, bool u
 {
 }
 
-// The framework's chooser forgets its callback before it closes the desktop's dialog, and the
-// browser window's answer checks that the window still exists: nothing calls back into an
-// object that is gone.
+// The desktop dialog and the browser window both answer from the message loop and check
+// there that they still exist: nothing calls back into an object that is gone.
 AsyncPresetFileChooser::~AsyncPresetFileChooser() = default;
 
 juce::Component* AsyncPresetFileChooser::getBrowserWindow() const
@@ -207,21 +203,22 @@ juce::Component* AsyncPresetFileChooser::getBrowserWindow() const
     return open ? browser.get() : nullptr;
 }
 
+pid_t AsyncPresetFileChooser::getDesktopDialogProcess() const
+{
+    return open && desktop != nullptr ? desktop->getProcessId() : -1;
+}
+
 void AsyncPresetFileChooser::chooseFileToImport(Answer answer)
 {
-    launch("Import Preset", juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-           std::move(answer));
+    launch("Import Preset", false, std::move(answer));
 }
 
 void AsyncPresetFileChooser::chooseFileToExport(Answer answer)
 {
-    launch("Export Preset",
-           juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-               juce::FileBrowserComponent::warnAboutOverwriting,
-           std::move(answer));
+    launch("Export Preset", true, std::move(answer));
 }
 
-void AsyncPresetFileChooser::launch(const juce::String& title, int flags, Answer answer)
+void AsyncPresetFileChooser::launch(const juce::String& title, bool save, Answer answer)
 {
     // One dialog at a time; a second click on Load... or Export... while one is open (neither
     // blocks the plug-in's window) leaves the open one alone.
@@ -233,24 +230,27 @@ void AsyncPresetFileChooser::launch(const juce::String& title, int flags, Answer
     }
     open = true;
 
-    if (desktopDialog && juce::FileChooser::isPlatformDialogAvailable())
-    {
-        browser.reset();
-        chooser = std::make_unique<juce::FileChooser>(title, juce::File(), patterns, true);
-        chooser->launchAsync(flags, [this, answer = std::move(answer)](const juce::FileChooser& c)
-                             { finished(c.getResult(), answer); });
-        return;
-    }
+    auto onAnswer = [this, answer = std::move(answer)](const juce::File& f, const juce::String& failure)
+    { finished(f, failure, answer); };
 
-    chooser.reset();
-    browser = std::make_unique<BrowserWindow>(title, flags, patterns,
-                                              [this, answer = std::move(answer)](const juce::File& f)
-                                              { finished(f, answer); });
+    if (desktopDialog)
+        if (const auto program = DesktopFileDialog::find())
+        {
+            browser.reset();
+            desktop =
+                std::make_unique<DesktopFileDialog>(*program, title, save, patterns, std::move(onAnswer));
+            return;
+        }
+
+    desktop.reset();
+    browser = std::make_unique<BrowserWindow>(
+        title, save, patterns, [onAnswer = std::move(onAnswer)](const juce::File& f) { onAnswer(f, {}); });
 }
 
-void AsyncPresetFileChooser::finished(const juce::File& chosen, const Answer& answer)
+void AsyncPresetFileChooser::finished(const juce::File& chosen, const juce::String& failure,
+                                      const Answer& answer)
 {
     open = false;
     if (answer)
-        answer(chosen, {});
+        answer(chosen, failure);
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "DesktopFileDialog.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
 
 // How the preset manager asks the user for a file to import or export. Both calls return at
-// once; the answer comes later on the message thread: the chosen file, or an empty
-// juce::File when the user cancelled. A chooser destroyed before it answered never answers.
+// once; the answer comes later on the message thread: the chosen file with an empty failure,
+// an empty juce::File and an empty failure when the user cancelled, or an empty juce::File
+// with a one-line reason when the dialog could not give a file that can be used. A chooser
+// destroyed before it answered never answers.
 class PresetFileChooser
 {
 public:
@@ -23,9 +27,10 @@ public:
 
 // The dialogs of a plug-in, where nothing may wait for the user and nothing may be modal:
 //
-// - the desktop's dialog (zenity, kdialog) where the framework finds one, through the
-//   framework's asynchronous file chooser (launchAsync), which runs it as a separate program;
-// - otherwise the framework's own file browser in a window of its own that does not enter a
+// - the desktop's dialog (zenity, kdialog) where one is installed, run as a child process of
+//   our own (DesktopFileDialog), which leaves the host's working directory alone and answers
+//   the exact path chosen;
+// - otherwise a file browser (PresetFileBrowser) in a window of its own that does not enter a
 //   modal state. The framework's chooser would show its browser modally, and the framework's
 //   VST client then keeps an editor that the host closes alive on the host's window, which
 //   the host destroys at once; the editor would go on drawing into a window that is gone.
@@ -39,7 +44,7 @@ class AsyncPresetFileChooser : public PresetFileChooser
 public:
     // filePatterns as the framework's chooser takes them, for example "*.pilkpreset".
     // useDesktopDialog: whether the desktop's dialog is used where there is one; tests pass
-    // false to drive the framework's browser.
+    // false to drive the browser.
     explicit AsyncPresetFileChooser(juce::String filePatterns, bool useDesktopDialog = true);
     ~AsyncPresetFileChooser() override;
 
@@ -48,20 +53,21 @@ public:
 
     bool isOpen() const { return open; }
 
-    // The framework's browser window while it is open, else null.
+    // The browser's window while it is open, else null.
     juce::Component* getBrowserWindow() const;
+    // The desktop dialog's process while it runs, else -1.
+    pid_t getDesktopDialogProcess() const;
 
     class BrowserWindow;
 
 private:
-    void launch(const juce::String& title, int flags, Answer answer);
-    void finished(const juce::File& chosen, const Answer& answer);
+    void launch(const juce::String& title, bool save, Answer answer);
+    void finished(const juce::File& chosen, const juce::String& failure, const Answer& answer);
 
     juce::String patterns;
     bool desktopDialog;
-    // Kept after they answered, until the next dialog: the framework is still inside them
-    // while they call back.
-    std::unique_ptr<juce::FileChooser> chooser;
+    // Kept after they answered, until the next dialog.
+    std::unique_ptr<DesktopFileDialog> desktop;
     std::unique_ptr<BrowserWindow> browser;
     bool open = false;
 

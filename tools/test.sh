@@ -25,6 +25,8 @@ run_build() {
 }
 
 run_build build -DCMAKE_BUILD_TYPE=Release
+# tools/render-demo.sh on the release build just made, and on a copy of the tree that fails.
+tests/tools/render-demo-test.sh
 
 run_build build-asan -DCMAKE_BUILD_TYPE=Release -DPILK_ENGINE_ONLY=OFF -DPILK_STORE_ONLY=OFF \
     -DPILK_BUILD_BENCHMARKS=OFF -DPILK_SANITIZE=address,undefined

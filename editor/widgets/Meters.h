@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PilkEditorLayout.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // One vertical column of LED pictures showing a level in dB: green at the bottom, yellow above,
@@ -10,16 +12,8 @@ class Meters : public juce::Component
 public:
     Meters();
 
-    enum class LedColour
-    {
-        green,
-        yellow,
-        red
-    };
-
     // Threshold of LED i (0 at the bottom) in dB; the colour follows the threshold.
     static float thresholdDb(int i, int numLeds);
-    static LedColour colourFor(float threshold);
     bool isLit(int i) const;
     // Where LED i (0 at the bottom) is drawn: LED 0 at the bottom edge, the last one at the top.
     juce::Rectangle<float> ledBounds(int i) const;
@@ -27,7 +21,7 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override {}
 
-    float ledSize = 4.0f;
+    float ledSize = pilklayout::ledSize;
     int numLeds = 0;
     float levelDb = -100.0f;
 

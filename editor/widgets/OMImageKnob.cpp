@@ -1,6 +1,7 @@
 #include "OMImageKnob.h"
 
 #include "OMImages.h"
+#include "PilkEditorLayout.h"
 
 void OMImageKnob::setup(int newParamIndex, const char* imageBaseName, OMUICallback* newCallback)
 {
@@ -12,7 +13,7 @@ void OMImageKnob::setup(int newParamIndex, const char* imageBaseName, OMUICallba
 
 float OMImageKnob::angleForValue(float v)
 {
-    return (float)((double)v * juce::MathConstants<double>::pi * 1.5 - 2.356194490192345);
+    return pilklayout::knobAngle(v);
 }
 
 void OMImageKnob::mouseEnter(const juce::MouseEvent&)

@@ -2,6 +2,7 @@
 
 #include "EditorTestSupport.h"
 
+#include <PilkEditorLayout.h>
 #include <PilkatorAudioProcessor.h>
 #include <PilkatorAudioProcessorEditor.h>
 #include <ProcessorFixture.h>
@@ -42,32 +43,36 @@ struct EditorInspector
         const char* name;
         juce::Component* component;
         juce::Rectangle<int> designBounds; // at the editor's own size
+        juce::Rectangle<int> layoutEntry;  // what the layout header, and with it the artwork, says
     };
 
     static std::vector<Child> layout(Editor& e)
     {
         return {
-            {"valueControl", &e.valueControl, {138, 35, 748, 215}},
-            {"signalView", &e.signalView, {138, 38, 748, 209}},
-            {"inputMeterLeft", &e.inputMeterLeft, {110, 54, 5, 177}},
-            {"inputMeterRight", &e.inputMeterRight, {115, 54, 5, 177}},
-            {"outputMeterLeft", &e.outputMeterLeft, {904, 54, 5, 177}},
-            {"outputMeterRight", &e.outputMeterRight, {909, 54, 5, 177}},
-            {"bassKnob", &e.bassKnob, {620, 275, 36, 36}},
-            {"midKnob", &e.midKnob, {680, 275, 36, 36}},
-            {"trebleKnob", &e.trebleKnob, {740, 275, 36, 36}},
-            {"mixKnob", &e.mixKnob, {40, 161, 36, 36}},
-            {"makeUpKnob", &e.makeUpKnob, {953, 162, 36, 36}},
-            {"bypassSwitch", &e.bypassSwitch, {8, 7, 34, 34}},
-            {"lookaheadSwitch", &e.lookaheadSwitch, {29, 104, 56, 31}},
-            {"attackSwitch", &e.attackSwitch, {145, 278, 74, 31}},
-            {"ratioSwitch", &e.ratioSwitch, {250, 278, 74, 31}},
-            {"releaseSwitch", &e.releaseSwitch, {355, 278, 74, 31}},
-            {"maximizeSwitch", &e.maximizeSwitch, {943, 102, 56, 31}},
-            {"brickwallSwitch", &e.brickwallSwitch, {943, 278, 56, 31}},
-            {"versionLabel", &e.versionLabel, {42, 31, 78, 14}},
-            {"presetBar", &e.presetController.getView().getRevealButton(), {387, 13, 247, 23}},
-            {"presetManager", &e.presetController.getView(), {330, 0, 370, 335}},
+            {"valueControl", &e.valueControl, {138, 35, 748, 215}, pilklayout::valueControl},
+            {"signalView", &e.signalView, {138, 38, 748, 209}, pilklayout::signalView},
+            {"inputMeterLeft", &e.inputMeterLeft, {110, 54, 5, 177}, pilklayout::inputMeterLeft},
+            {"inputMeterRight", &e.inputMeterRight, {115, 54, 5, 177}, pilklayout::inputMeterRight},
+            {"outputMeterLeft", &e.outputMeterLeft, {904, 54, 5, 177}, pilklayout::outputMeterLeft},
+            {"outputMeterRight", &e.outputMeterRight, {909, 54, 5, 177}, pilklayout::outputMeterRight},
+            {"bassKnob", &e.bassKnob, {620, 275, 36, 36}, pilklayout::bassKnob},
+            {"midKnob", &e.midKnob, {680, 275, 36, 36}, pilklayout::midKnob},
+            {"trebleKnob", &e.trebleKnob, {740, 275, 36, 36}, pilklayout::trebleKnob},
+            {"mixKnob", &e.mixKnob, {40, 161, 36, 36}, pilklayout::mixKnob},
+            {"makeUpKnob", &e.makeUpKnob, {953, 162, 36, 36}, pilklayout::makeUpKnob},
+            {"bypassSwitch", &e.bypassSwitch, {8, 7, 34, 34}, pilklayout::bypassSwitch},
+            {"lookaheadSwitch", &e.lookaheadSwitch, {29, 104, 56, 31}, pilklayout::lookaheadSwitch},
+            {"attackSwitch", &e.attackSwitch, {145, 278, 74, 31}, pilklayout::attackSwitch},
+            {"ratioSwitch", &e.ratioSwitch, {250, 278, 74, 31}, pilklayout::ratioSwitch},
+            {"releaseSwitch", &e.releaseSwitch, {355, 278, 74, 31}, pilklayout::releaseSwitch},
+            {"maximizeSwitch", &e.maximizeSwitch, {943, 102, 56, 31}, pilklayout::maximizeSwitch},
+            {"brickwallSwitch", &e.brickwallSwitch, {943, 278, 56, 31}, pilklayout::brickwallSwitch},
+            {"versionLabel", &e.versionLabel, {42, 31, 78, 14}, pilklayout::versionLabel},
+            {"presetBar",
+             &e.presetController.getView().getRevealButton(),
+             {387, 13, 247, 23},
+             pilklayout::presetBar},
+            {"presetManager", &e.presetController.getView(), {330, 0, 370, 335}, pilklayout::presetManager},
         };
     }
 };

@@ -12,8 +12,14 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace
 {
@@ -96,6 +102,127 @@ TEST(VstPlugin, TakesMonoOrStereoOnly)
     EXPECT_TRUE(plugin->setChannels(1));
     EXPECT_TRUE(plugin->setChannels(2));
     EXPECT_FALSE(plugin->setChannels(3));
+}
+
+// What hosts pair and label channels by: the speaker arrangement of each side and each pin's
+// flags, arrangement and label. The numbers are VST 2.4's, written out, so that a header with
+// other values fails here: pin flags active 1, stereo 2 (on the first pin of a pair), speaker 4;
+// arrangements mono 0, stereo 1, Ls Rs 2, 5.0 14; speakers M 0, L 1, R 2, C 3, Ls 5, Rs 6.
+TEST(VstPlugin, DescribesItsPinsAndSpeakersInVst24Numbers)
+{
+    struct Pin
+    {
+        int flags;
+        std::string input, output; // the labels
+    };
+    struct Case
+    {
+        const char* what;
+        int requestedType; // both sides; -99: none, as loaded
+        std::vector<int> requestedSpeakers;
+        bool accepted;
+        int type;
+        std::vector<int> speakers;
+        std::vector<Pin> pins;
+    };
+    const std::vector<Pin> stereoPins = {{7, "Input L", "Output L"}, {5, "Input R", "Output R"}};
+    const Case cases[] = {
+        {"as loaded", -99, {}, true, 1, {1, 2}, stereoPins},
+        {"stereo", 1, {1, 2}, true, 1, {1, 2}, stereoPins},
+        {"mono", 0, {0}, true, 0, {3}, {{5, "Input", "Output"}}},
+        {"a surround pair",
+         2,
+         {5, 6},
+         true,
+         2,
+         {5, 6},
+         {{7, "Input Ls", "Output Ls"}, {5, "Input Rs", "Output Rs"}}},
+        // Five speakers' arrangement on two channels does not add up: refused, stereo stays.
+        {"5.0 on two channels", 14, {1, 2}, false, 1, {1, 2}, stereoPins},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto plugin = loadPlugin();
+        ASSERT_NE(plugin, nullptr);
+        if (c.requestedType != -99)
+        {
+            ASSERT_EQ(plugin->setSpeakerArrangement(c.requestedType, c.requestedSpeakers), c.accepted);
+        }
+
+        vsthost::Arrangement in, out;
+        ASSERT_TRUE(plugin->getSpeakerArrangement(in, out));
+        for (const auto* side : {&in, &out})
+        {
+            EXPECT_EQ(side->type, c.type);
+            EXPECT_EQ(side->speakers, c.speakers);
+        }
+
+        for (bool input : {true, false})
+        {
+            SCOPED_TRACE(input ? "input" : "output");
+            for (std::size_t i = 0; i <= c.pins.size(); ++i)
+            {
+                SCOPED_TRACE(i);
+                // The host's 128 bytes, and more behind them that the plug-in must not touch.
+                struct
+                {
+                    vsthost::PinProperties pin;
+                    unsigned char after[64];
+                } memory;
+                std::memset(&memory, 0x55, sizeof memory);
+                const bool answered = plugin->pinProperties(input, static_cast<int>(i), memory.pin);
+                for (unsigned char b : memory.after)
+                    ASSERT_EQ(b, 0x55);
+                if (i == c.pins.size())
+                {
+                    EXPECT_FALSE(answered); // one past the last pin
+                    continue;
+                }
+                ASSERT_TRUE(answered);
+                const Pin& pin = c.pins[i];
+                const std::string& label = input ? pin.input : pin.output;
+                EXPECT_EQ(memory.pin.flags, pin.flags);
+                EXPECT_EQ(memory.pin.arrangementType, c.type);
+                EXPECT_EQ(std::string(memory.pin.label, strnlen(memory.pin.label, sizeof memory.pin.label)),
+                          label);
+                EXPECT_EQ(std::string(memory.pin.shortLabel,
+                                      strnlen(memory.pin.shortLabel, sizeof memory.pin.shortLabel)),
+                          label.substr(0, sizeof memory.pin.shortLabel));
+            }
+        }
+    }
+}
+
+// Before every block the plug-in asks the host for its time info, SMPTE included. A VST 2.4
+// host's is 88 bytes; put at the very end of a readable page, anything read past it faults.
+TEST(VstPlugin, ReadsNothingPastTheHostsTimeInfo)
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+    auto* info = new (static_cast<char*>(pages) + page - sizeof(vsthost::TimeInfo)) vsthost::TimeInfo{};
+    info->sampleRate = 44100.0;
+    info->tempo = 120.0;
+    info->timeSigNumerator = 4;
+    info->timeSigDenominator = 4;
+    info->smpteFrameRate = 1; // 25 frames per second
+    // Playing, with nanoseconds, position, tempo, bars, cycle, time signature, SMPTE and clock.
+    info->flags = (1 << 1) | (0xff << 8);
+
+    {
+        auto plugin = startPlugin(44100.0f, 256);
+        ASSERT_NE(plugin, nullptr);
+        plugin->setTimeInfo(info);
+        const auto music = testsignal::makeMusicLike(44100, 0.1);
+        Stereo in;
+        in.left = music.left;
+        in.right = music.right;
+        processAll(*plugin, in, 256);
+        EXPECT_FALSE(plugin->hostCalls(audioMasterGetTime).empty());
+    }
+    munmap(pages, 2 * page);
 }
 
 TEST(VstPlugin, ReportsTheDelayOfTheOutputAfterResume)

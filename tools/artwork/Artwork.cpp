@@ -1,9 +1,8 @@
 #include "Artwork.h"
 
-#include "PMOverlayLayout.h"
+#include "PilkEditorLayout.h"
 
 #include <cmath>
-#include <map>
 
 // Every picture is painted in 1x coordinates; the 2x pictures go through a scaling transform,
 // so curves, text and edges are rendered at full resolution instead of being scaled up.
@@ -15,6 +14,11 @@
 
 namespace artwork
 {
+juce::Font font(const juce::Typeface::Ptr& typeface, float height, float kerning)
+{
+    return juce::Font(typeface).withHeight(height).withExtraKerningFactor(kerning);
+}
+
 namespace
 {
 using juce::Colour;
@@ -23,6 +27,8 @@ using juce::Path;
 using juce::Rectangle;
 
 constexpr float pi = juce::MathConstants<float>::pi;
+
+using Paint = decltype(Picture::paint);
 
 // Palette.
 const Colour panelTop(0xffe6e4de);
@@ -38,37 +44,26 @@ const Colour accentDeep(0xffc9521c);
 const Colour thumbTop(0xfff7f6f2);
 const Colour thumbBottom(0xffcdcac2);
 
-// Where the editor puts its children, in 1x pixels of the background.
-const Rectangle<float> valueControlArea(138, 35, 748, 215);
-const Rectangle<float> screenArea(133, 40, 758, 212); // below the preset bar; holds all the outlines reach
-const Rectangle<float> presetBarArea(387, 13, 247, 23);
-const Rectangle<float> makeUpPlateArea(932, 149, 64, 66);
-constexpr float meterTop = 54, meterHeight = 177;
-constexpr int meterLeds = 34;
-
+// The controls the background's captions, dials and legends are painted around, where the
+// editor puts them.
 struct Control
 {
     const char* caption;
     Rectangle<float> area;
 };
 
-const Control bassKnob{"BASS", {620, 275, 36, 36}};
-const Control midKnob{"MID", {680, 275, 36, 36}};
-const Control trebleKnob{"TREBLE", {740, 275, 36, 36}};
-const Control mixKnob{"MIX", {40, 161, 36, 36}};
-const Control makeUpKnob{"MAKE-UP", {953, 162, 36, 36}};
-const Control bypassSwitch{"BYPASS", {8, 7, 34, 34}};
-const Control lookaheadSwitch{"LOOKAHEAD", {29, 104, 56, 31}};
-const Control attackSwitch{"ATTACK", {145, 278, 74, 31}};
-const Control ratioSwitch{"RATIO", {250, 278, 74, 31}};
-const Control releaseSwitch{"RELEASE", {355, 278, 74, 31}};
-const Control maximizeSwitch{"MAXIMIZE", {943, 102, 56, 31}};
-const Control brickwallSwitch{"BRICKWALL", {943, 278, 56, 31}};
-
-juce::Font font(const juce::Typeface::Ptr& typeface, float height, float kerning = 0.0f)
-{
-    return juce::Font(typeface).withHeight(height).withExtraKerningFactor(kerning);
-}
+const Control bassKnob{"BASS", pilklayout::bassKnob.toFloat()};
+const Control midKnob{"MID", pilklayout::midKnob.toFloat()};
+const Control trebleKnob{"TREBLE", pilklayout::trebleKnob.toFloat()};
+const Control mixKnob{"MIX", pilklayout::mixKnob.toFloat()};
+const Control makeUpKnob{"MAKE-UP", pilklayout::makeUpKnob.toFloat()};
+const Control bypassSwitch{"BYPASS", pilklayout::bypassSwitch.toFloat()};
+const Control lookaheadSwitch{"LOOKAHEAD", pilklayout::lookaheadSwitch.toFloat()};
+const Control attackSwitch{"ATTACK", pilklayout::attackSwitch.toFloat()};
+const Control ratioSwitch{"RATIO", pilklayout::ratioSwitch.toFloat()};
+const Control releaseSwitch{"RELEASE", pilklayout::releaseSwitch.toFloat()};
+const Control maximizeSwitch{"MAXIMIZE", pilklayout::maximizeSwitch.toFloat()};
+const Control brickwallSwitch{"BRICKWALL", pilklayout::brickwallSwitch.toFloat()};
 
 Path roundedRect(Rectangle<float> r, float radius)
 {
@@ -138,7 +133,9 @@ juce::Point<float> onDial(float cx, float cy, float radius, float angle)
     return {cx + radius * std::sin(angle), cy - radius * std::cos(angle)};
 }
 
-// Ticks along the knob's 270 degrees of travel, the ends and the centre a little longer.
+// Ticks along the knob's 270 degrees of travel, the ends and the centre a little longer. They are
+// spaced in single precision: the knob's own angles for 0, 0.1, ... 1 (knobAngle) lie within a
+// millionth of a radian of them, but would move pixels of the make-up plate's 2x picture.
 void dialTicks(Graphics& g, float cx, float cy, float inner, float outer, Colour c, bool markCentre)
 {
     for (int k = 0; k <= 10; ++k)
@@ -152,25 +149,20 @@ void dialTicks(Graphics& g, float cx, float cy, float inner, float outer, Colour
     }
 }
 
-// The threshold at which the editor's LED column lights LED i (0 at the bottom).
-float ledThreshold(float i)
-{
-    return std::sqrt(i / (float)meterLeds) * 105.0f - 100.0f;
-}
-
 // Centre height of the LED that first lights at a level, in background pixels.
 float meterY(float levelDb)
 {
-    const float lit = levelDb - 2.0f;
-    float i = (float)meterLeds * std::pow((lit + 100.0f) / 105.0f, 2.0f);
-    i = juce::jlimit(0.0f, (float)(meterLeds - 1), i);
-    const float spacing = (meterHeight - 4.0f) / (float)(meterLeds - 1);
-    return meterTop + meterHeight - i * spacing - 2.0f;
+    const float i = juce::jlimit(0.0f, (float)(pilklayout::meterLeds - 1),
+                                 pilklayout::ledsLitBy(levelDb, pilklayout::meterLeds));
+    return pilklayout::ledArea(pilklayout::inputMeterLeft.toFloat(), i, pilklayout::ledSize,
+                               pilklayout::meterLeds)
+        .getCentreY();
 }
 
-void meterWell(Graphics& g, const Typefaces& tf, float x, const char* caption, bool scaleOnLeft)
+void meterWell(Graphics& g, const Typefaces& tf, const Rectangle<int>& area, const char* caption,
+               bool scaleOnLeft)
 {
-    const Rectangle<float> r(x - 3, meterTop - 4, 16, meterHeight + 8);
+    const auto r = area.toFloat();
     recess(g, r, 3.0f, well.brighter(0.08f), well, 0.35f);
     text(g, caption, font(tf.semiBold, 8.5f, 0.12f), ink, {r.getCentreX() - 20, r.getBottom() + 4, 40, 9});
 
@@ -236,12 +228,12 @@ void paintPanelTexture(Graphics& g, float scale, int width, int height)
 
 void paintMain(Graphics& g, float scale, const Typefaces& tf)
 {
-    const float w = 1024, h = 335;
+    const float w = (float)pilklayout::designWidth, h = (float)pilklayout::designHeight;
 
     // Panel.
     g.setGradientFill(juce::ColourGradient(panelTop, 0, 0, panelBottom, 0, h, false));
     g.fillRect(Rectangle<float>(0, 0, w, h));
-    paintPanelTexture(g, scale, 1024, 335);
+    paintPanelTexture(g, scale, pilklayout::designWidth, pilklayout::designHeight);
     g.setColour(juce::Colours::white.withAlpha(0.7f));
     g.fillRect(Rectangle<float>(0, 0, w, 1));
     g.setColour(juce::Colours::black.withAlpha(0.25f));
@@ -258,17 +250,18 @@ void paintMain(Graphics& g, float scale, const Typefaces& tf)
         g.setColour(juce::Colours::white.withAlpha(0.55f));
         g.fillRect(r.translated(0, 1));
     };
-    const auto groupTitle = [&](const char* title, float x, float width)
+    const auto groupTitle = [&](const char* title, const Rectangle<int>& area)
     {
+        const auto box = area.toFloat();
         const auto f = font(tf.semiBold, 7.5f, 0.3f);
         const float textWidth = f.getStringWidthFloat(title) + 12;
-        const float side = (width - textWidth) * 0.5f;
-        groove({x, 262, side, 1});
-        groove({x + width - side, 262, side, 1});
-        text(g, title, f, softInk, {x, 258, width, 8});
+        const float x = box.getX(), width = box.getWidth(), side = (width - textWidth) * 0.5f;
+        groove({x, box.getY() + 4, side, 1});
+        groove({x + width - side, box.getY() + 4, side, 1});
+        text(g, title, f, softInk, box);
     };
-    groupTitle("DYNAMICS", 143, 290);
-    groupTitle("TONE", 606, 184);
+    groupTitle("DYNAMICS", pilklayout::dynamicsTitle);
+    groupTitle("TONE", pilklayout::toneTitle);
 
     // Product and maker.
     text(g, "PILKATOR", font(tf.semiBold, 18.0f, 0.16f), ink, {47, 9, 110, 20},
@@ -281,9 +274,12 @@ void paintMain(Graphics& g, float scale, const Typefaces& tf)
          juce::Justification::centredRight);
 
     // Slot for the preset bar, light so that its dark text reads.
-    recess(g, presetBarArea.expanded(1.0f, 1.0f), 5.0f, Colour(0xfff6f5f1), Colour(0xffebeae5), 0.10f);
+    recess(g, pilklayout::presetBar.toFloat().expanded(1.0f, 1.0f), 5.0f, Colour(0xfff6f5f1),
+           Colour(0xffebeae5), 0.10f);
 
     // The display: a pale screen under the bars and the value outlines.
+    const auto screenArea = pilklayout::screen.toFloat();
+    const auto valueControlArea = pilklayout::valueControl.toFloat();
     recess(g, screenArea, 6.0f, screenTop, screenBottom, 0.16f);
     {
         Graphics::ScopedSaveState state(g);
@@ -293,8 +289,9 @@ void paintMain(Graphics& g, float scale, const Typefaces& tf)
         g.fillRect(Rectangle<float>(screenArea.getX(), centre - 0.5f, screenArea.getWidth(), 1));
 
         // Where a press picks the next zone: the middle of each transition.
-        const float x0 = valueControlArea.getX(), vw = valueControlArea.getWidth();
-        for (float boundary : {vw * 0.25f + vw * 0.13f * 0.5f, vw * 0.75f - vw * 0.13f * 0.5f})
+        const float x0 = valueControlArea.getX();
+        const auto zones = pilklayout::valueZones(valueControlArea.getWidth());
+        for (float boundary : {zones.leftBoundary(), zones.rightBoundary()})
         {
             g.setColour(ink.withAlpha(0.09f));
             for (float y = screenArea.getY() + 8; y < screenArea.getBottom() - 8; y += 4)
@@ -311,8 +308,8 @@ void paintMain(Graphics& g, float scale, const Typefaces& tf)
     }
 
     // Meters.
-    meterWell(g, tf, 110, "IN", true);
-    meterWell(g, tf, 904, "OUT", false);
+    meterWell(g, tf, pilklayout::inputMeterWell, "IN", true);
+    meterWell(g, tf, pilklayout::outputMeterWell, "OUT", false);
 
     // Dials around the knobs.
     for (const auto* knob : {&bassKnob, &midKnob, &trebleKnob})
@@ -343,17 +340,22 @@ void paintMain(Graphics& g, float scale, const Typefaces& tf)
         const auto c = bypassSwitch.area.getCentre();
         g.setColour(ink.withAlpha(0.18f));
         g.drawEllipse(Rectangle<float>(c.x - 18.5f, c.y - 18.5f, 37, 37), 1.0f);
-        text(g, bypassSwitch.caption, font(tf.semiBold, 7.5f, 0.12f), ink, {c.x - 20, 44.5f, 40, 8});
+        text(g, bypassSwitch.caption, font(tf.semiBold, 7.5f, 0.12f), ink,
+             {c.x - 20, bypassSwitch.area.getBottom() + 3.5f, 40, 8});
     }
 
     // Make-up: the knob's dial is on its back plate, which the editor dims while Maximize
-    // sets the make-up itself; the caption stays.
-    captionBelow(g, tf, {makeUpKnob.caption, {953, 149, 36, 66}}, 3.0f);
+    // sets the make-up itself; the caption stays, under the plate.
+    const auto plate = pilklayout::makeUpPlate.toFloat();
+    captionBelow(
+        g, tf, {makeUpKnob.caption, makeUpKnob.area.withY(plate.getY()).withHeight(plate.getHeight())}, 3.0f);
 }
 
 void paintMakeUpBack(Graphics& g, const Typefaces& tf)
 {
-    const float cx = 39, cy = 31; // the knob's centre on the plate
+    // The knob's centre on the plate.
+    const auto centre = makeUpKnob.area.getCentre() - pilklayout::makeUpPlate.toFloat().getPosition();
+    const float cx = centre.x, cy = centre.y;
     g.setColour(ink.withAlpha(0.14f));
     g.fillPath(circle(cx, cy, 19.5f));
     g.setColour(juce::Colours::white.withAlpha(0.5f));
@@ -362,7 +364,8 @@ void paintMakeUpBack(Graphics& g, const Typefaces& tf)
 
     // The travel, as an accent arc outside the ticks.
     Path arc;
-    arc.addCentredArc(cx, cy, 24.2f, 24.2f, 0, -0.75f * pi, 0.75f * pi, true);
+    arc.addCentredArc(cx, cy, 24.2f, 24.2f, 0, pilklayout::knobAngle(0.0f), pilklayout::knobAngle(1.0f),
+                      true);
     g.setColour(accent.withAlpha(0.85f));
     g.strokePath(arc,
                  juce::PathStrokeType(1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
@@ -521,10 +524,6 @@ void paintLed(Graphics& g, Colour c, bool lit)
 // plate over the dimmed panel, light grey captions, and colour only where a button is held
 // down or means something (the dialogs' answers, the bin). All its pictures are 2x pictures that
 // the panel draws at half size; they are painted here in those half-size coordinates.
-const Colour overlayPlate(0xff202020);
-const Colour overlayHeader(0xff141414);
-const Colour overlayList(0xff2b2b2b);
-const Colour overlayBox(0xff333333);
 const Colour overlayLabel(0xffbbbbbb);
 const Colour dialogRed(0xffbf4038);
 const Colour dialogGreen(0xff3f9150);
@@ -813,28 +812,40 @@ void paintPlatePiece(Graphics& g, float scale, int column, int row)
     g.drawImageAt(piece, 0, 0);
 }
 
+// Each picture has the size of what the editor draws it into: the design, the make-up plate, a
+// knob, a switch, an LED (the two-way switches share one size, and so do the three-way ones).
 std::vector<Picture> editorPictures(const Typefaces& tf)
 {
     const Colour pointer(0xfff3f1eb);
+    const auto fills = [](const char* name, const Rectangle<int>& area, Paint paint) {
+        return Picture{name, area.getWidth(), area.getHeight(), std::move(paint)};
+    };
+    const Rectangle<int> led(0, 0, (int)pilklayout::ledSize, (int)pilklayout::ledSize);
     return {
-        {"main", 1024, 335, [tf](Graphics& g, float s) { paintMain(g, s, tf); }},
-        {"knob_makeup_back", 64, 66, [tf](Graphics& g, float) { paintMakeUpBack(g, tf); }},
-        {"knob_bass", 36, 36, [pointer](Graphics& g, float) { paintKnob(g, pointer); }},
-        {"knob_mid", 36, 36, [pointer](Graphics& g, float) { paintKnob(g, pointer); }},
-        {"knob_treble", 36, 36, [pointer](Graphics& g, float) { paintKnob(g, pointer); }},
-        {"knob_mix", 36, 36, [](Graphics& g, float) { paintKnob(g, accent.brighter(0.1f)); }},
-        {"knob_makeup_front", 36, 36, [](Graphics& g, float) { paintKnob(g, accent.brighter(0.1f)); }},
-        {"ds_1", 56, 31, [tf](Graphics& g, float) { paintTwoWay(g, tf, false); }},
-        {"ds_2", 56, 31, [tf](Graphics& g, float) { paintTwoWay(g, tf, true); }},
-        {"ms_1", 74, 31, [](Graphics& g, float) { paintThreeWay(g, 0); }},
-        {"ms_2", 74, 31, [](Graphics& g, float) { paintThreeWay(g, 1); }},
-        {"ms_3", 74, 31, [](Graphics& g, float) { paintThreeWay(g, 2); }},
-        {"btn_bypass", 34, 34, [](Graphics& g, float) { paintBypass(g, false); }},
-        {"btn_bypass_active", 34, 34, [](Graphics& g, float) { paintBypass(g, true); }},
-        {"meter_led_green", 4, 4, [](Graphics& g, float) { paintLed(g, Colour(0xff4fd35f), true); }},
-        {"meter_led_yellow", 4, 4, [](Graphics& g, float) { paintLed(g, Colour(0xfff5c836), true); }},
-        {"meter_led_red", 4, 4, [](Graphics& g, float) { paintLed(g, Colour(0xfff2493a), true); }},
-        {"meter_led_off", 4, 4, [](Graphics& g, float) { paintLed(g, Colour(0xff393c41), false); }},
+        fills("main", {pilklayout::designWidth, pilklayout::designHeight},
+              [tf](Graphics& g, float s) { paintMain(g, s, tf); }),
+        fills("knob_makeup_back", pilklayout::makeUpPlate,
+              [tf](Graphics& g, float) { paintMakeUpBack(g, tf); }),
+        fills("knob_bass", pilklayout::bassKnob, [pointer](Graphics& g, float) { paintKnob(g, pointer); }),
+        fills("knob_mid", pilklayout::midKnob, [pointer](Graphics& g, float) { paintKnob(g, pointer); }),
+        fills("knob_treble", pilklayout::trebleKnob,
+              [pointer](Graphics& g, float) { paintKnob(g, pointer); }),
+        fills("knob_mix", pilklayout::mixKnob,
+              [](Graphics& g, float) { paintKnob(g, accent.brighter(0.1f)); }),
+        fills("knob_makeup_front", pilklayout::makeUpKnob,
+              [](Graphics& g, float) { paintKnob(g, accent.brighter(0.1f)); }),
+        fills("ds_1", pilklayout::lookaheadSwitch, [tf](Graphics& g, float) { paintTwoWay(g, tf, false); }),
+        fills("ds_2", pilklayout::lookaheadSwitch, [tf](Graphics& g, float) { paintTwoWay(g, tf, true); }),
+        fills("ms_1", pilklayout::attackSwitch, [](Graphics& g, float) { paintThreeWay(g, 0); }),
+        fills("ms_2", pilklayout::attackSwitch, [](Graphics& g, float) { paintThreeWay(g, 1); }),
+        fills("ms_3", pilklayout::attackSwitch, [](Graphics& g, float) { paintThreeWay(g, 2); }),
+        fills("btn_bypass", pilklayout::bypassSwitch, [](Graphics& g, float) { paintBypass(g, false); }),
+        fills("btn_bypass_active", pilklayout::bypassSwitch,
+              [](Graphics& g, float) { paintBypass(g, true); }),
+        fills("meter_led_green", led, [](Graphics& g, float) { paintLed(g, Colour(0xff4fd35f), true); }),
+        fills("meter_led_yellow", led, [](Graphics& g, float) { paintLed(g, Colour(0xfff5c836), true); }),
+        fills("meter_led_red", led, [](Graphics& g, float) { paintLed(g, Colour(0xfff2493a), true); }),
+        fills("meter_led_off", led, [](Graphics& g, float) { paintLed(g, Colour(0xff393c41), false); }),
     };
 }
 
@@ -924,425 +935,5 @@ juce::Image render(const Picture& picture, int scale)
     g.addTransform(juce::AffineTransform::scale((float)scale));
     picture.paint(g, (float)scale);
     return image;
-}
-
-namespace
-{
-const Picture* find(const std::vector<Picture>& pictures, const char* name)
-{
-    for (const auto& p : pictures)
-        if (juce::String(p.name) == name)
-            return &p;
-    return nullptr;
-}
-
-// The editor as its pictures compose it, with the controls at a few telling positions.
-juce::Image preview(const std::vector<Picture>& pictures)
-{
-    juce::Image image(juce::Image::ARGB, 1024, 335, true);
-    Graphics g(image);
-    const auto draw = [&](const char* name, Rectangle<float> area, float angle = 0.0f, float opacity = 1.0f)
-    {
-        const auto picture = render(*find(pictures, name), 1);
-        g.setOpacity(opacity);
-        g.drawImageTransformed(picture, juce::AffineTransform::rotation(angle, picture.getWidth() * 0.5f,
-                                                                        picture.getHeight() * 0.5f)
-                                            .translated(area.getX(), area.getY()));
-    };
-    const auto angle = [](float v) { return v * pi * 1.5f - 0.75f * pi; };
-
-    draw("main", {0, 0, 1024, 335});
-    draw("knob_makeup_back", makeUpPlateArea);
-    draw("knob_bass", bassKnob.area, angle(0.5f));
-    draw("knob_mid", midKnob.area, angle(0.62f));
-    draw("knob_treble", trebleKnob.area, angle(0.35f));
-    draw("knob_mix", mixKnob.area, angle(1.0f));
-    draw("knob_makeup_front", makeUpKnob.area, angle(0.0f));
-    draw("btn_bypass", bypassSwitch.area);
-    draw("ds_2", lookaheadSwitch.area);
-    draw("ms_1", attackSwitch.area);
-    draw("ms_2", ratioSwitch.area);
-    draw("ms_3", releaseSwitch.area);
-    draw("ds_1", maximizeSwitch.area);
-    draw("ds_2", brickwallSwitch.area);
-
-    // LED columns at -1, -4, -14 and -9 dB.
-    const float levels[4] = {-1.0f, -4.0f, -14.0f, -9.0f};
-    const float xs[4] = {110, 115, 904, 909};
-    for (int m = 0; m < 4; ++m)
-    {
-        const float spacing = (meterHeight - 4.0f) / (float)(meterLeds - 1);
-        for (int i = 0; i < meterLeds; ++i)
-        {
-            const float t = ledThreshold((float)i);
-            const bool lit = levels[m] - 2.0f > t;
-            const char* name = !lit         ? "meter_led_off"
-                               : t > -3.0f  ? "meter_led_red"
-                               : t > -13.0f ? "meter_led_yellow"
-                                            : "meter_led_green";
-            draw(name, {xs[m], meterTop + meterHeight - (float)i * spacing - 4.0f, 4, 4});
-        }
-    }
-    g.setOpacity(1.0f);
-
-    // A sketch of the value outlines and bars, only to judge contrast on the screen.
-    const auto& a = valueControlArea;
-    g.setColour(juce::Colours::black.withAlpha(0.6f));
-    juce::Random random(7);
-    for (float x = 0; x < a.getWidth(); x += 6)
-    {
-        const float v = std::abs(std::sin(x * 0.031f)) * 40.0f * random.nextFloat() + 1;
-        g.fillRect(Rectangle<float>(a.getX() + x, a.getCentreY() - v * 0.5f, 1, v));
-    }
-    g.setColour(juce::Colours::black.withAlpha(0.8f));
-    Path outline;
-    outline.startNewSubPath(a.getX(), a.getY() + 30);
-    outline.lineTo(a.getX() + 187, a.getY() + 30);
-    outline.cubicTo(a.getX() + 219, a.getY() + 30, a.getX() + 251, a.getY() + 60, a.getX() + 284,
-                    a.getY() + 60);
-    outline.lineTo(a.getX() + 464, a.getY() + 60);
-    outline.cubicTo(a.getX() + 496, a.getY() + 60, a.getX() + 528, a.getY() + 20, a.getX() + 561,
-                    a.getY() + 20);
-    outline.lineTo(a.getRight(), a.getY() + 20);
-    g.strokePath(outline, juce::PathStrokeType(1.0f));
-
-    // The preset bar's text and the version label, as the editor draws them.
-    g.setColour(juce::Colours::black.withAlpha(0.8f));
-    g.setFont(16.0f);
-    g.drawText("Default", presetBarArea, juce::Justification::centred, true);
-    g.setFont(11.0f);
-    g.drawText("v2.0.3", Rectangle<float>(47, 32, 78, 14), juce::Justification::topLeft, false);
-    return image;
-}
-
-// The preset panel as its pictures compose it: the pictures drawn stretched into the places
-// the panel gives them, with its own shapes and texts around them.
-class PanelSketch
-{
-public:
-    PanelSketch(const std::vector<Picture>& pictures, const Typefaces& typefaces) : tf(typefaces)
-    {
-        for (const auto& p : pictures)
-            if (p.resolutions == Resolutions::doubleOnly)
-                images[p.name] = render(p, 2);
-    }
-
-    enum class Dialog
-    {
-        none,
-        saveAs,
-        confirm
-    };
-
-    struct State
-    {
-        bool userCategory = false; // User Presets shown: Save usable, rows with delete buttons
-        juce::StringArray pressed; // the pictures shown in their pressed forms
-        Dialog dialog = Dialog::none;
-    };
-
-    // The view at its place in the editor, in the editor's 1x coordinates.
-    void drawView(Graphics& g, const State& state) const
-    {
-        constexpr int w = 370, h = 335;
-        static const char* const plateNames[] = {
-            "pm_plate_topleft",     "pm_plate_top",      "pm_plate_topright",   "pm_plate_right",
-            "pm_plate_bottomright", "pm_plate_bottom",   "pm_plate_bottomleft", "pm_plate_left",
-            "pm_plate_centre",      "pm_label_category", "pm_label_preset"};
-        pmoverlay::paintViewPlate(g, w, h,
-                                  [&](pmoverlay::ViewPicture which, Rectangle<float> area)
-                                  { picture(g, plateNames[(int)which], area); });
-        const auto layout = pmoverlay::viewLayout(w, h);
-
-        // The button row: Save and Save as... at its left end, Load... and Export... at its
-        // right end, as the row lays its buttons out.
-        const auto row = layout.buttonRow.toFloat();
-        const float rowX = row.getX(), rowY = row.getY(), rowW = row.getWidth();
-        button(g, state, "pm_save", state.userCategory ? "" : "pm_save_disabled", {rowX, rowY, 53, 24});
-        button(g, state, "pm_saveas", "", {rowX + 61, rowY, 72, 24});
-        button(g, state, "pm_load", "", {rowX + rowW - 136, rowY, 60, 24});
-        button(g, state, "pm_export", "", {rowX + rowW - 68, rowY, 68, 24});
-
-        const juce::StringArray categories{"Master", "Drums", "Vocals", "Bass", "Mix Bus", "User Presets"};
-        const auto presets = state.userCategory ? juce::StringArray{"Bright Drum Bus", "Late Night Vocal",
-                                                                    "My Master", "Podcast Voice"}
-                                                : juce::StringArray{"Default", "Gentle Glue", "Loud"};
-        const int shownCategory = state.userCategory ? 5 : 0, shownPreset = state.userCategory ? 2 : 0;
-        // Each list 8 pixels narrower than its scroller.
-        rows(g, categories, shownCategory, false, layout.categories.toFloat().withTrimmedRight(8), state);
-        rows(g, presets, shownPreset, state.userCategory, layout.presets.toFloat().withTrimmedRight(8),
-             state);
-
-        if (state.dialog == Dialog::saveAs)
-            saveAsDialog(g, state, layout.dialogs.toFloat());
-        else if (state.dialog == Dialog::confirm)
-            confirmDialog(g, state, layout.dialogs.toFloat());
-    }
-
-    // The preset bar in the editor, with the name as the bar draws it.
-    void drawPresetBar(Graphics& g, const juce::String& name, bool previousUsable, bool nextUsable) const
-    {
-        const auto& r = presetBarArea;
-        g.setColour(juce::Colours::black.withAlpha(0.8f));
-        g.setFont(font(tf.semiBold, 16));
-        g.drawText(name, r, juce::Justification::centred, true);
-        for (auto [left, usable] : {std::pair{true, previousUsable}, {false, nextUsable}})
-        {
-            const Rectangle<float> square(left ? r.getX() : r.getRight() - r.getHeight(), r.getY(),
-                                          r.getHeight(), r.getHeight());
-            Graphics::ScopedSaveState saved(g);
-            g.reduceClipRegion(square.toNearestInt());
-            const juce::String base = left ? "button_preset_left" : "button_preset_right";
-            picture(g, usable ? base : base + "_disabled", square.withSizeKeepingCentre(26, 26));
-        }
-    }
-
-private:
-    void picture(Graphics& g, const juce::String& name, Rectangle<float> area) const
-    {
-        const auto found = images.find(name);
-        if (found != images.end())
-            g.drawImage(found->second, area, juce::RectanglePlacement::stretchToFit);
-    }
-
-    void button(Graphics& g, const State& state, const juce::String& name, const juce::String& instead,
-                Rectangle<float> area) const
-    {
-        if (instead.isNotEmpty())
-            picture(g, instead, area);
-        else
-            picture(g, state.pressed.contains(name) ? name + "_down" : name, area);
-    }
-
-    void rows(Graphics& g, const juce::StringArray& names, int selected, bool deletable,
-              Rectangle<float> list, const State& state) const
-    {
-        g.setFont(font(tf.semiBold, 13));
-        for (int i = 0; i < names.size(); ++i)
-        {
-            const Rectangle<float> row(list.getX(), list.getY() + 24 * (float)i, list.getWidth(), 24);
-            if (i == selected)
-            {
-                g.setColour(Colour(0xff555555));
-                g.fillRect(row);
-            }
-            g.setColour(juce::Colours::white);
-            g.drawText(names[i], row.withTrimmedLeft(5), juce::Justification::centredLeft, true);
-            if (deletable)
-            {
-                // The bin of the second row is held down.
-                const bool down = state.pressed.contains("pm_delete") && i == 1;
-                picture(
-                    g, down ? "pm_delete_down" : "pm_delete",
-                    Rectangle<float>(row.getRight() - 20, row.getY(), 20, 24).withSizeKeepingCentre(18, 18));
-            }
-        }
-    }
-
-    // The dialogs by their own layout and plate; the sketch draws their texts and buttons,
-    // which are components of their own in the panel.
-    void saveAsDialog(Graphics& g, const State& state, Rectangle<float> bounds) const
-    {
-        Graphics::ScopedSaveState saved(g);
-        g.setOrigin(bounds.getPosition().toInt());
-        g.reduceClipRegion(bounds.withZeroOrigin().toNearestInt());
-        const auto layout = pmoverlay::saveAsLayout((int)bounds.getWidth(), (int)bounds.getHeight());
-        const auto label = images.find("pm_label_presetname");
-        pmoverlay::paintSaveAsPlate(g, layout, label != images.end() ? label->second : juce::Image());
-        g.setColour(Colour(0xff3d3d3d));
-        g.setFont(font(tf.regular, 18));
-        const auto field = layout.nameInput.toFloat();
-        g.drawText("Late Night Vocal", Rectangle<float>(field.getX() + 4, field.getY() + 4, 192, 18),
-                   juce::Justification::centredLeft, true);
-        button(g, state, "pm_dialog_cancel", "", layout.cancelButton.toFloat());
-        button(g, state, "pm_dialog_save", "", layout.saveButton.toFloat());
-    }
-
-    void confirmDialog(Graphics& g, const State& state, Rectangle<float> bounds) const
-    {
-        Graphics::ScopedSaveState saved(g);
-        g.setOrigin(bounds.getPosition().toInt());
-        g.reduceClipRegion(bounds.withZeroOrigin().toNearestInt());
-        const auto layout = pmoverlay::confirmLayout((int)bounds.getWidth(), (int)bounds.getHeight());
-        pmoverlay::paintPlate(g, layout.box);
-        g.setColour(juce::Colours::white);
-        g.setFont(font(tf.regular, 22));
-        g.drawText("Delete preset?", layout.title.toFloat(), juce::Justification::centred, false);
-        g.setFont(font(tf.regular, 16));
-        g.drawText("Podcast Voice", layout.message.toFloat(), juce::Justification::centred, false);
-        button(g, state, "pm_dialog_delete", "", layout.deleteButton.toFloat());
-        button(g, state, "pm_dialog_cancel", "", layout.cancelButton.toFloat());
-    }
-
-    const Typefaces& tf;
-    std::map<juce::String, juce::Image> images;
-};
-
-// The editor with the overlay open over it, at 1x: the editor under the darkening backdrop,
-// the view at (330, 0).
-juce::Image overlayPreview(const std::vector<Picture>& pictures, const PanelSketch& sketch,
-                           const PanelSketch::State& state)
-{
-    auto image = preview(pictures);
-    Graphics g(image);
-    g.fillAll(Colour(0x99000000));
-    g.setOrigin({330, 0});
-    sketch.drawView(g, state);
-    return image;
-}
-
-// The view alone at 2x, over the dimmed 2x background, as a display with a scale of 2 shows it.
-juce::Image viewPreview2x(const std::vector<Picture>& pictures, const PanelSketch& sketch,
-                          const PanelSketch::State& state)
-{
-    juce::Image image(juce::Image::ARGB, 2 * 370, 2 * 335, true);
-    Graphics g(image);
-    g.drawImageAt(render(*find(pictures, "main"), 2), -2 * 330, 0);
-    g.fillAll(Colour(0x99000000));
-    g.addTransform(juce::AffineTransform::scale(2));
-    sketch.drawView(g, state);
-    return image;
-}
-
-// The editor's top around the preset bar at a scale of 1 or 2, with the arrows in two states.
-juce::Image presetBarPreview(const std::vector<Picture>& pictures, const PanelSketch& sketch, int scale,
-                             bool previousUsable)
-{
-    const Rectangle<int> crop(370, 4, 281, 41);
-    juce::Image image(juce::Image::ARGB, crop.getWidth() * scale, crop.getHeight() * scale, true);
-    Graphics g(image);
-    g.drawImageAt(render(*find(pictures, "main"), scale), -crop.getX() * scale, -crop.getY() * scale);
-    g.addTransform(
-        juce::AffineTransform::translation(-(float)crop.getX(), -(float)crop.getY()).scaled((float)scale));
-    sketch.drawPresetBar(g, previousUsable ? "Gentle Glue" : "Default", previousUsable, true);
-    return image;
-}
-
-// What each of the panel's pictures lies on in the panel, to judge it against.
-Colour groundOf(const juce::String& name)
-{
-    if (name.startsWith("button_preset"))
-        return Colour(0xfff1f0eb); // the light preset bar
-    if (name.startsWith("pm_delete"))
-        return overlayList;
-    if (name.startsWith("pm_dialog") || name == "pm_label_presetname")
-        return overlayBox;
-    if (name.startsWith("pm_plate"))
-        return Colour(0xff5b5a57); // the editor under the backdrop
-    if (name.startsWith("pm_label"))
-        return overlayPlate;
-    return overlayHeader; // the button row
-}
-} // namespace
-
-juce::Image contactSheet(const std::vector<Picture>& pictures, const Typefaces& tf)
-{
-    constexpr int margin = 24, width = 2 * 1024 + 3 * margin;
-    const auto labelFont = font(tf.regular, 13.0f);
-
-    // Small pictures flow in rows below the two big ones, the editor's at both scales first,
-    // then the panel's at 2x, each on what it lies on in the panel.
-    struct Cell
-    {
-        const Picture* picture;
-        int x, y;
-    };
-    std::vector<Cell> cells, panelCells;
-    int x = margin, y = margin + 335 + 28 + 670 + 28 + margin, rowHeight = 0;
-    const auto flow = [&](std::vector<Cell>& into, const Picture& p, int cellWidth, int cellHeight)
-    {
-        if (x + cellWidth > width - margin)
-        {
-            x = margin;
-            y += rowHeight + 40;
-            rowHeight = 0;
-        }
-        into.push_back({&p, x, y});
-        x += cellWidth + margin;
-        rowHeight = juce::jmax(rowHeight, cellHeight);
-    };
-    for (const auto& p : pictures)
-        if (juce::String(p.name) != "main" && p.resolutions == Resolutions::singleAndDouble)
-            flow(cells, p, juce::jmax(3 * p.width + 16, 170), 2 * p.height);
-
-    // The panel: the overlay open over the editor at 1x, the view at 2x with the dialogs, the
-    // preset bar, then every picture.
-    const int panelTop = y + rowHeight + 40 + 8;
-    const int viewsTop = panelTop + 335 + 28;
-    x = margin;
-    y = viewsTop + 670 + 28 + 8;
-    rowHeight = 0;
-    for (const auto& p : pictures)
-        if (p.resolutions == Resolutions::doubleOnly)
-            flow(panelCells, p, juce::jmax(2 * p.width + 12, 200), 2 * p.height + 12);
-    const int height = y + rowHeight + 40 + margin;
-
-    juce::Image sheet(juce::Image::ARGB, width, height, true);
-    Graphics g(sheet);
-    g.fillAll(Colour(0xff3a3c40));
-    g.setFont(labelFont);
-
-    const auto label = [&](const juce::String& s, int lx, int ly)
-    {
-        g.setColour(Colour(0xffd8d8d4));
-        g.drawText(s, lx, ly, 600, 18, juce::Justification::centredLeft, false);
-    };
-
-    label("editor preview, 1x (controls at sample positions)", margin, margin - 2);
-    g.drawImageAt(preview(pictures), margin, margin + 16);
-    const auto& main = *find(pictures, "main");
-    label("main 1024 x 335", 2 * margin + 1024, margin - 2);
-    g.drawImageAt(render(main, 1), 2 * margin + 1024, margin + 16);
-    label("main2x 2048 x 670", margin, margin + 335 + 28 - 2);
-    g.drawImageAt(render(main, 2), margin, margin + 335 + 28 + 16);
-
-    for (const auto& c : cells)
-    {
-        const auto& p = *c.picture;
-        g.drawImageAt(render(p, 1), c.x, c.y);
-        g.drawImageAt(render(p, 2), c.x + p.width + 16, c.y);
-        label(juce::String(p.name) + "  " + juce::String(p.width) + " x " + juce::String(p.height) + " / 2x",
-              c.x, c.y + 2 * p.height + 6);
-    }
-
-    using State = PanelSketch::State;
-    using Dialog = PanelSketch::Dialog;
-    const PanelSketch sketch(pictures, tf);
-    label("preset panel open, 1x (a factory category: Save greyed)", margin, panelTop - 2);
-    g.drawImageAt(overlayPreview(pictures, sketch, State{}), margin, panelTop + 16);
-    label("preset panel open, 1x (User Presets, deleting one)", 2 * margin + 1024, panelTop - 2);
-    g.drawImageAt(overlayPreview(pictures, sketch, State{true, {}, Dialog::confirm}), 2 * margin + 1024,
-                  panelTop + 16);
-
-    label("view 2x (User Presets; Export... and a bin held down)", margin, viewsTop - 2);
-    g.drawImageAt(viewPreview2x(pictures, sketch, State{true, {"pm_export", "pm_delete"}, Dialog::none}),
-                  margin, viewsTop + 16);
-    label("view 2x, saving under a new name (Save held down)", 2 * margin + 740, viewsTop - 2);
-    g.drawImageAt(viewPreview2x(pictures, sketch, State{true, {"pm_dialog_save"}, Dialog::saveAs}),
-                  2 * margin + 740, viewsTop + 16);
-    const int barX = 3 * margin + 2 * 740;
-    int barY = viewsTop;
-    for (int scale : {1, 2})
-        for (bool previousUsable : {true, false})
-        {
-            label(juce::String("preset bar ") + juce::String(scale) + "x" +
-                      (previousUsable ? "" : " (no previous preset)"),
-                  barX, barY - 2);
-            const auto bar = presetBarPreview(pictures, sketch, scale, previousUsable);
-            g.drawImageAt(bar, barX, barY + 16);
-            barY += bar.getHeight() + 16 + 24;
-        }
-    for (const auto& c : panelCells)
-    {
-        const auto& p = *c.picture;
-        const auto image = render(p, 2);
-        g.setColour(groundOf(p.name));
-        g.fillRect(c.x, c.y, image.getWidth() + 12, image.getHeight() + 12);
-        g.drawImageAt(image, c.x + 6, c.y + 6);
-        label(fileName(p, 2).upToLastOccurrenceOf(".", false, false) + "  " + juce::String(image.getWidth()) +
-                  " x " + juce::String(image.getHeight()),
-              c.x, c.y + image.getHeight() + 12 + 6);
-    }
-    return sheet;
 }
 } // namespace artwork

@@ -44,7 +44,9 @@ std::vector<Picture> allPictures(const Typefaces& typefaces);
 // Renders a picture at the given scale into a fresh ARGB image.
 juce::Image render(const Picture& picture, int scale);
 
-// An overview of every picture at its scales, the editor as the pictures compose it, and the
-// preset panel's overlay as its pictures compose it.
-juce::Image contactSheet(const std::vector<Picture>& pictures, const Typefaces& typefaces);
+// A typeface at a height, its letters spaced further apart by kerning (a share of the height).
+juce::Font font(const juce::Typeface::Ptr& typeface, float height, float kerning = 0.0f);
+
+// The preset overlay's near-black plate, which its captions are painted for.
+const juce::Colour overlayPlate(0xff202020);
 } // namespace artwork

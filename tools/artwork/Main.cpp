@@ -5,6 +5,7 @@
 //   pilk_artwork <output folder> <semi-bold typeface> <regular typeface>
 
 #include "Artwork.h"
+#include "ReviewSheet.h"
 
 #include <iostream>
 

@@ -4,11 +4,17 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace vsthost
 {
+// The host's speaker arrangement holds fst's speaker properties, which must be VST 2.4's.
+static_assert(sizeof(VstSpeakerProperties) == 112 && offsetof(VstSpeakerProperties, type) == 80);
+
 namespace
 {
 using EntryPoint = AEffect* (*)(audioMasterCallback);
@@ -142,18 +148,48 @@ void Plugin::setBlockSize(int maximumBlockSize)
 
 bool Plugin::setChannels(int numChannels)
 {
+    if (numChannels == 1)
+        return setSpeakerArrangement(kSpeakerArrMono, {kSpeakerM});
+    std::vector<int> speakers(static_cast<std::size_t>(std::max(numChannels, 0)), kSpeakerR);
+    if (!speakers.empty())
+        speakers[0] = kSpeakerL;
+    return setSpeakerArrangement(kSpeakerArrStereo, speakers);
+}
+
+bool Plugin::setSpeakerArrangement(int type, const std::vector<int>& speakerTypes)
+{
     SpeakerArrangement in, out;
     for (auto* arrangement : {&in, &out})
     {
-        arrangement->numChannels = numChannels;
-        arrangement->type = numChannels == 1 ? kSpeakerArrMono : kSpeakerArrStereo;
-        if (numChannels == 1)
-            arrangement->speakers[0].type = kSpeakerM;
-        else
-            for (int i = 0; i < numChannels && i < 8; ++i)
-                arrangement->speakers[i].type = i == 0 ? kSpeakerL : kSpeakerR;
+        arrangement->type = type;
+        arrangement->numChannels = static_cast<int>(speakerTypes.size());
+        for (std::size_t i = 0; i < speakerTypes.size() && i < std::size(arrangement->speakers); ++i)
+            arrangement->speakers[i].type = speakerTypes[i];
     }
     return dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out) != 0;
+}
+
+bool Plugin::getSpeakerArrangement(Arrangement& input, Arrangement& output)
+{
+    const SpeakerArrangement* in = nullptr;
+    const SpeakerArrangement* out = nullptr;
+    if (dispatch(effGetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out) == 0 || in == nullptr ||
+        out == nullptr)
+        return false;
+    // The plug-in's arrangements may end after their last speaker: only those are read.
+    for (auto [from, to] : {std::pair{in, &input}, std::pair{out, &output}})
+    {
+        to->type = from->type;
+        to->speakers.clear();
+        for (int i = 0; i < from->numChannels && i < static_cast<int>(std::size(from->speakers)); ++i)
+            to->speakers.push_back(from->speakers[i].type);
+    }
+    return true;
+}
+
+bool Plugin::pinProperties(bool input, int index, PinProperties& properties)
+{
+    return dispatch(input ? effGetInputProperties : effGetOutputProperties, index, 0, &properties) != 0;
 }
 
 void Plugin::resume()
@@ -289,6 +325,8 @@ VstIntPtr Plugin::answer(int opcode, int index, VstIntPtr value, void* ptr, floa
         return 1;
     case audioMasterGetVendorVersion:
         return 1;
+    case audioMasterGetTime:
+        return reinterpret_cast<VstIntPtr>(timeInfo);
     case audioMasterCanDo:
         return ptr != nullptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0 &&
                        sizeWindowHandler

@@ -22,6 +22,46 @@ struct SpeakerArrangement
     VstSpeakerProperties speakers[8] = {};
 };
 
+// One side's speaker arrangement as the plug-in reports it: its type and each speaker's.
+struct Arrangement
+{
+    int type = 0;
+    std::vector<int> speakers;
+};
+
+// What a VST 2.4 host passes for effGetInputProperties and effGetOutputProperties: 128 bytes,
+// of which fst declares only the first 80.
+struct PinProperties
+{
+    char label[64];
+    std::int32_t flags;
+    std::int32_t arrangementType;
+    char shortLabel[8];
+    char future[48];
+};
+static_assert(sizeof(PinProperties) == 128);
+
+// VST 2.4's time info, which a host returns for audioMasterGetTime: 88 bytes, the SMPTE fields
+// before flags (fst puts them after).
+struct TimeInfo
+{
+    double samplePos;
+    double sampleRate;
+    double nanoSeconds;
+    double ppqPos;
+    double tempo;
+    double barStartPos;
+    double cycleStartPos;
+    double cycleEndPos;
+    std::int32_t timeSigNumerator;
+    std::int32_t timeSigDenominator;
+    std::int32_t smpteOffset;
+    std::int32_t smpteFrameRate;
+    std::int32_t samplesToNextClock;
+    std::int32_t flags;
+};
+static_assert(sizeof(TimeInfo) == 88);
+
 // One call the plug-in made to the host. For audioMasterAutomate, index is the parameter and
 // opt its new value; audioMasterBeginEdit and audioMasterEndEdit name the parameter in index;
 // audioMasterIOChanged announces a new latency, which latency holds.
@@ -71,6 +111,14 @@ public:
     void setBlockSize(int maximumBlockSize);
     // Mono (1) or stereo (2) for both input and output; false when the plug-in refuses.
     bool setChannels(int numChannels);
+    // The same arrangement, of this type with these speakers, for input and output
+    // (effSetSpeakerArrangement); false when the plug-in refuses.
+    bool setSpeakerArrangement(int type, const std::vector<int>& speakerTypes);
+    // What the plug-in reports (effGetSpeakerArrangement); false when it reports nothing.
+    bool getSpeakerArrangement(Arrangement& input, Arrangement& output);
+    // One pin's properties (effGetInputProperties, effGetOutputProperties); false when the
+    // plug-in has no such pin.
+    bool pinProperties(bool input, int index, PinProperties& properties);
     void resume();
     void suspend();
     bool setHostBypass(bool bypassed);
@@ -96,6 +144,10 @@ public:
     // it came within the timeout.
     bool waitForHostCall(int opcode, std::chrono::milliseconds timeout);
 
+    // What the host answers audioMasterGetTime with; no time info (0) unless one is set. It must
+    // outlive the calls that can ask for it.
+    void setTimeInfo(const TimeInfo* info) { timeInfo = info; }
+
     // Who answers the plug-in's audioMasterSizeWindow (width, height): an open editor window.
     // Without one the host says no. Called on the thread that drives the editor.
     void setSizeWindowHandler(std::function<bool(int width, int height)> handler);
@@ -118,6 +170,7 @@ private:
     std::condition_variable callArrived;
     std::vector<HostCall> calls;
     std::function<bool(int, int)> sizeWindowHandler;
+    const TimeInfo* timeInfo = nullptr;
 };
 // A command line's "Name=value" with a finite value from 0 to 1; false for anything else.
 bool parseParameterAssignment(const std::string& text, std::string& name, float& value);
