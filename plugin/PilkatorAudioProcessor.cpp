@@ -6,7 +6,7 @@
 
 PilkatorAudioProcessor::PilkatorAudioProcessor()
     : PilkatorAudioProcessor(juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory),
-                             juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory))
+                             perUserApplicationDataFolder())
 {
 }
 
@@ -231,9 +231,27 @@ void PilkatorAudioProcessor::setStateData(const void* data, int size, bool fromP
 
     // After the values, host data may name the preset it was saved with: it becomes current
     // again when it is installed, and otherwise the current preset no longer describes the
-    // state, so the next host save leaves the hashes out.
+    // state, so the next host save leaves the hashes out. Where several presets carry the
+    // hashes, the one that stores exactly these values is the one; a guess could let the next
+    // Save overwrite a preset that was never loaded.
+    const auto storesTheseValues = [&state](const juce::MemoryBlock& payload)
+    {
+        const auto stored = stateblock::read(payload.getData(), payload.getSize());
+        if (!stored.complete())
+            return false;
+        for (int i = 0; i < pilkparams::count; ++i)
+        {
+            // As the parameters hold them: limited to 0 to 1.
+            const auto held = [](float v) { return juce::jlimit(0.0f, 1.0f, v); };
+            const auto index = static_cast<std::size_t>(i);
+            if (!stored.hasValue(i) || !state.hasValue(i) ||
+                held(stored.values[index]) != held(state.values[index]))
+                return false;
+        }
+        return true;
+    };
     if (!fromPreset && state.namesPreset &&
-        !presetStore.selectPresetByHash(state.hashes.category, state.hashes.preset))
+        !presetStore.selectPresetByHash(state.hashes.category, state.hashes.preset, storesTheseValues))
         presetStore.invalidateCurrentPreset();
 
     if (getActiveEditor() != nullptr)

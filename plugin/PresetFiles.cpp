@@ -1,5 +1,10 @@
 #include "PresetStore.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace
 {
 // Four-character codes packed with the first character in the most significant byte and
@@ -67,10 +72,15 @@ std::unique_ptr<juce::MemoryBlock> PresetStore::readPresetFile(int category, int
     return readPresetFileLocked(category, index);
 }
 
+std::unique_ptr<juce::MemoryBlock> PresetStore::loadPresetDataLocked(int category, int index) const
+{
+    return payloadOf(readPresetFileLocked(category, index));
+}
+
 std::unique_ptr<juce::MemoryBlock> PresetStore::loadPresetData(int category, int index) const
 {
     const std::lock_guard<std::mutex> guard(lock);
-    return payloadOf(readPresetFileLocked(category, index));
+    return loadPresetDataLocked(category, index);
 }
 
 std::unique_ptr<juce::MemoryBlock> PresetStore::parsePresetData(const void* data, int size)
@@ -93,54 +103,125 @@ void PresetStore::addPresetHeader(juce::MemoryBlock& data)
     data.insert(header, sizeof(header), 0);
 }
 
-bool PresetStore::isSavableName(const juce::String& name)
+juce::Result PresetStore::checkSavableName(const juce::String& name)
 {
-    return !name.containsAnyOf("/\\");
+    // First, before anything reads the text as characters.
+    if (!isValidUtf8(name.toRawUTF8()))
+        return juce::Result::fail("The name is not valid text");
+    if (name.containsAnyOf("/\\"))
+        return juce::Result::fail("A name cannot hold \"/\" or \"\\\"");
+    // Bytes of the file name, as the file system counts them.
+    const juce::String fileName = name + "." + fileExtension;
+    if (fileName.getNumBytesAsUTF8() > (size_t)maxFileNameBytes)
+        return juce::Result::fail(juce::String(std::strerror(ENAMETOOLONG)));
+    // Its display name drops every dot: ".." would be a preset without a name.
+    if (makeDisplayName(fileName, true).isEmpty())
+        return juce::Result::fail("The name has nothing to show but dots");
+    return juce::Result::ok();
 }
 
-bool PresetStore::saveUserPreset(juce::MemoryBlock& state, const juce::String& name, int category)
+const PresetInfo* PresetStore::findPresetForSaveLocked(const juce::String& name, int category) const
+{
+    if (!isUserCategory(category) || !isSavableName(name))
+        return nullptr;
+
+    // The name the new file would show under, by the rule every user preset is shown by.
+    const auto ownFile = name + "." + extension;
+    const auto shownAs = makeDisplayName(ownFile, true);
+    const PresetInfo* found = nullptr;
+    for (const auto& preset : categories[(size_t)category].presets)
+    {
+        if (!preset.name.equalsIgnoreCase(shownAs))
+            continue;
+        if (juce::File(preset.path).getFileName() == ownFile)
+            return &preset;
+        if (found == nullptr)
+            found = &preset;
+    }
+    return found;
+}
+
+PresetInfo PresetStore::findPresetForSave(const juce::String& name, int category) const
 {
     const std::lock_guard<std::mutex> guard(lock);
-    if (category < 0 || category >= (int)categories.size() || !categories[(size_t)category].isUser)
-        return false;
-    if (!isSavableName(name))
-        return false;
+    const auto* found = findPresetForSaveLocked(name, category);
+    return found != nullptr ? *found : PresetInfo();
+}
 
-    // Names that differ only in case are one preset, as on a case-insensitive file system:
-    // saving "glue bus" over "Glue Bus" replaces that file instead of adding a twin.
-    auto fileName = name + "." + extension;
-    const auto existing = findPresetByNameLocked(name, category);
-    if (existing.valid)
-        fileName = juce::File(existing.path).getFileName();
-
-    addPresetHeader(state);
-    const bool written = folders.writeFile(userFolderName, fileName, state);
+juce::Result PresetStore::writeUserPresetLocked(juce::MemoryBlock& state, const juce::String& fileName,
+                                                int category)
+{
+    // The caller's block stays as it was until the preset is saved, so that a failed save can
+    // be tried again with it.
+    juce::MemoryBlock file(state);
+    addPresetHeader(file);
+    const auto written = folders.writeFile(userFolderName, fileName, file);
     scanCategory(category);
-    if (!written)
-        return false;
+    if (written.failed())
+        return written;
 
-    const auto saved = findPresetByNameLocked(name, category);
-    if (!saved.valid)
-        return false;
-    currentPreset = saved;
-    return true;
+    juce::String folderPath;
+    folders.existsInUserRoot(categories[(size_t)category].folderName, folderPath);
+    const auto path = juce::File(folderPath).getChildFile(fileName).getFullPathName();
+    for (const auto& preset : categories[(size_t)category].presets)
+    {
+        if (preset.path == path)
+        {
+            currentPreset = preset;
+            state = std::move(file);
+            return juce::Result::ok();
+        }
+    }
+    // Written but not listed (another program took it away at once): nothing to make current.
+    return juce::Result::fail(juce::String(std::strerror(ENOENT)));
 }
 
-bool PresetStore::deleteUserPreset(int category, int index)
+juce::Result PresetStore::saveUserPreset(juce::MemoryBlock& state, const juce::String& name, int category,
+                                         bool replaceExisting)
+{
+    const auto savable = checkSavableName(name);
+    const std::lock_guard<std::mutex> guard(lock);
+    if (!isUserCategory(category))
+        return juce::Result::fail("Presets are saved among the user presets only");
+    if (savable.failed())
+        return savable;
+    if (folders.userRoot == juce::File())
+        return juce::Result::fail(PresetFolders::noUserFolderReason);
+
+    // The folder as it is now: another instance may have saved or deleted since the last look.
+    scanCategory(category);
+    juce::String fileName = name + "." + extension;
+    if (const auto* existing = findPresetForSaveLocked(name, category))
+    {
+        if (!replaceExisting)
+            return juce::Result::fail("A preset named " + existing->name + " exists already");
+        fileName = juce::File(existing->path).getFileName();
+    }
+    return writeUserPresetLocked(state, fileName, category);
+}
+
+juce::Result PresetStore::savePresetFile(juce::MemoryBlock& state, const PresetInfo& preset)
 {
     const std::lock_guard<std::mutex> guard(lock);
-    if (category < 0 || category >= (int)categories.size() || !categories[(size_t)category].isUser)
-        return false;
+    if (!preset.valid || !isUserCategory(preset.category))
+        return juce::Result::fail("Only a user preset can be saved over");
+    for (const auto& listed : categories[(size_t)preset.category].presets)
+        if (listed.path == preset.path)
+            return writeUserPresetLocked(state, juce::File(listed.path).getFileName(), preset.category);
+    return juce::Result::fail("The preset is no longer in the user folder");
+}
 
-    if (category == currentPreset.category && index == currentPreset.index)
-        currentPreset.valid = false;
+juce::Result PresetStore::deleteUserPreset(int category, int index)
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    if (!isUserCategory(category) || !isValidPresetIndexLocked(category, index))
+        return juce::Result::fail("Only a listed user preset can be deleted");
 
-    if (!isValidPresetIndexLocked(category, index))
-        return false;
-
-    // A file that is already gone counts as deleted.
-    const bool deleted = juce::File(categories[(size_t)category].presets[(size_t)index].path).deleteFile();
-    if (deleted)
-        scanCategory(category);
-    return deleted;
+    // A file that is already gone counts as deleted. The current preset is left alone until
+    // the file is gone: the re-read then drops it, while a failed delete keeps it current.
+    const auto& path = categories[(size_t)category].presets[(size_t)index].path;
+    if (::unlink(path.toRawUTF8()) != 0 && errno != ENOENT)
+        return juce::Result::fail(juce::String(std::strerror(errno)));
+    scanCategory(category);
+    return juce::Result::ok();
 }

@@ -10,12 +10,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 PresetFolders::PresetFolders(const juce::String& product)
     : PresetFolders(product, juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory),
-                    juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory))
+                    perUserApplicationDataFolder())
 {
 }
 
@@ -36,12 +37,21 @@ void PresetFolders::updateFolders()
     baseFolder = applicationDataFolder.getChildFile("Ostermyle").getChildFile(productName);
     factoryRoot = baseFolder;
     // The shared folder is the installer's; a user can write only below their own folder.
-    userRoot = userApplicationDataFolder.getChildFile("Ostermyle").getChildFile(productName);
+    // Without one, the framework would resolve the children of an empty path against the
+    // working directory: there is no user root then.
+    userRoot = userApplicationDataFolder == juce::File()
+                   ? juce::File()
+                   : userApplicationDataFolder.getChildFile("Ostermyle").getChildFile(productName);
 }
 
 static bool existsUnder(const juce::File& root, const juce::String& relativePath, juce::String& resolvedPath)
 {
-    resolvedPath = root.getChildFile(relativePath).getFullPathName();
+    if (relativePath.startsWithChar('/'))
+        resolvedPath = juce::File(relativePath).getFullPathName();
+    else if (root == juce::File())
+        resolvedPath = {};
+    else
+        resolvedPath = root.getChildFile(relativePath).getFullPathName();
     return resolvedPath.isNotEmpty() && juce::File(resolvedPath).exists();
 }
 
@@ -55,11 +65,24 @@ bool PresetFolders::existsInFactoryRoot(const juce::String& relativePath, juce::
     return existsUnder(factoryRoot, relativePath, resolvedPath);
 }
 
-std::unique_ptr<juce::MemoryBlock> PresetFolders::loadFile(const juce::String& path) const
+static juce::String systemError(int error)
 {
+    return juce::String(std::strerror(error));
+}
+
+std::unique_ptr<juce::MemoryBlock> PresetFolders::loadFile(const juce::String& path,
+                                                           juce::String* failure) const
+{
+    const auto fail = [failure](const juce::String& reason) -> std::unique_ptr<juce::MemoryBlock>
+    {
+        if (failure != nullptr)
+            *failure = reason;
+        return nullptr;
+    };
+
     juce::String resolved;
     if (!existsInUserRoot(path, resolved))
-        return nullptr;
+        return fail(systemError(ENOENT));
 
     // Opened without waiting, so a FIFO cannot stall the caller (the scan runs inside the
     // host's call that creates the plug-in); the checks then apply to what was opened, not to
@@ -67,13 +90,20 @@ std::unique_ptr<juce::MemoryBlock> PresetFolders::loadFile(const juce::String& p
     // than a preset file could ever be are refused before a byte is read.
     const int fd = ::open(resolved.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return nullptr;
+        return fail(systemError(errno));
 
     std::unique_ptr<juce::MemoryBlock> block;
+    juce::String reason;
     struct stat info
     {
     };
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxFileSize)
+    if (::fstat(fd, &info) != 0)
+        reason = systemError(errno);
+    else if (!S_ISREG(info.st_mode))
+        reason = S_ISDIR(info.st_mode) ? systemError(EISDIR) : juce::String("Not a regular file");
+    else if (info.st_size > maxFileSize)
+        reason = systemError(EFBIG);
+    else
     {
         block = std::make_unique<juce::MemoryBlock>((size_t)info.st_size);
         auto* bytes = static_cast<char*>(block->getData());
@@ -83,6 +113,8 @@ std::unique_ptr<juce::MemoryBlock> PresetFolders::loadFile(const juce::String& p
             const ssize_t got = ::read(fd, bytes + done, block->getSize() - done);
             if (got < 0 && errno == EINTR)
                 continue;
+            if (got < 0)
+                reason = systemError(errno);
             if (got <= 0)
                 break;
             done += (size_t)got;
@@ -90,35 +122,39 @@ std::unique_ptr<juce::MemoryBlock> PresetFolders::loadFile(const juce::String& p
         // A file that shrank while it was read gives what it held; one that grew is cut at the
         // size it had, which the header check then refuses.
         block->setSize(done);
+        if (reason.isNotEmpty())
+            block.reset();
     }
     ::close(fd);
-    return block;
+    return block != nullptr ? std::move(block) : fail(reason);
 }
 
-// Writes the whole block and makes sure it reached the disk before anyone relies on it: the
-// caller moves the file over a preset next, and without the sync a crash or power cut soon
-// after could leave the preset empty where the old one was whole. Unbuffered, so that a short
-// write (full disk, size limit) is seen as a failure.
-static bool writeWhole(const juce::File& file, const juce::MemoryBlock& data)
+// Writes the whole block to a file just created and makes sure it reached the disk before
+// anyone relies on it: the caller moves the file over a preset next, and without the sync a
+// crash or power cut soon after could leave the preset empty where the old one was whole.
+// Unbuffered, so that a short write (full disk, size limit) is seen as a failure.
+static juce::Result writeWhole(int fd, const juce::MemoryBlock& data)
 {
-    const int fd = ::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-
     const auto* bytes = static_cast<const char*>(data.getData());
     size_t done = 0;
-    bool ok = true;
-    while (ok && done < data.getSize())
+    int error = 0;
+    while (error == 0 && done < data.getSize())
     {
         const ssize_t put = ::write(fd, bytes + done, data.getSize() - done);
         if (put < 0 && errno == EINTR)
             continue;
-        ok = put > 0;
-        if (ok)
+        if (put < 0)
+            error = errno;
+        else if (put == 0)
+            error = EIO;
+        else
             done += (size_t)put;
     }
-    ok = ok && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error == 0 ? juce::Result::ok() : juce::Result::fail(systemError(error));
 }
 
 // After a rename the folder's entry must reach the disk too, or the new name can be lost.
@@ -131,25 +167,64 @@ static void syncFolder(const juce::File& folder)
     ::close(fd);
 }
 
-bool replaceFileWithData(const juce::File& target, const juce::MemoryBlock& data)
+juce::Result replaceFileWithData(const juce::File& target, const juce::MemoryBlock& data)
 {
-    // The temporary name never matches the preset pattern, so one left behind by a crash is
-    // not listed as a preset.
-    const juce::File temporary =
-        target.getSiblingFile("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
-    if (writeWhole(temporary, data) && temporary.replaceFileIn(target))
+    // A short name of its own beside the target, created exclusively so that no other writer
+    // shares it. It never matches the preset pattern, so one left behind by a crash is not
+    // listed as a preset; and its length does not grow with the target's, whose name may take
+    // all the room the file system allows.
+    const juce::File folder = target.getParentDirectory();
+    juce::File temporary;
+    int fd = -1;
+    int error = EEXIST;
+    juce::Random random;
+    for (int attempt = 0; attempt < 32 && fd < 0 && error == EEXIST; ++attempt)
     {
-        syncFolder(target.getParentDirectory());
-        return true;
+        temporary = folder.getChildFile(
+            ".pilk-" + juce::String::toHexString(random.nextInt()).paddedLeft('0', 8) + ".tmp");
+        fd = ::open(temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        error = fd < 0 ? errno : 0;
     }
+    if (fd < 0)
+        return juce::Result::fail(systemError(error));
 
-    temporary.deleteFile();
-    return false;
+    auto result = writeWhole(fd, data);
+    if (result.wasOk() &&
+        ::rename(temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        result = juce::Result::fail(systemError(errno));
+
+    if (result.wasOk())
+        syncFolder(folder);
+    else
+        ::unlink(temporary.getFullPathName().toRawUTF8());
+    return result;
 }
 
-bool PresetFolders::writeFile(const juce::String& relativeFolder, const juce::String& fileName,
-                              const juce::MemoryBlock& data) const
+// Creates folder and whatever is missing above it. The framework's own createDirectory would
+// answer "File exists" where a file stands in the way; the system's word for that is ENOTDIR.
+static juce::Result makeFolder(const juce::File& folder)
 {
+    if (folder.isDirectory())
+        return juce::Result::ok();
+    if (folder.exists())
+        return juce::Result::fail(systemError(ENOTDIR));
+    const auto parent = folder.getParentDirectory();
+    if (parent == folder)
+        return juce::Result::fail(systemError(ENOENT));
+    const auto above = makeFolder(parent);
+    if (above.failed())
+        return above;
+    if (::mkdir(folder.getFullPathName().toRawUTF8(), 0777) != 0 && errno != EEXIST)
+        return juce::Result::fail(systemError(errno));
+    return folder.isDirectory() ? juce::Result::ok() : juce::Result::fail(systemError(ENOTDIR));
+}
+
+juce::Result PresetFolders::writeFile(const juce::String& relativeFolder, const juce::String& fileName,
+                                      const juce::MemoryBlock& data) const
+{
+    if (userRoot == juce::File())
+        return juce::Result::fail(noUserFolderReason);
+
     juce::File folder = userRoot;
     for (const auto& part : juce::StringArray::fromTokens(relativeFolder, "/", ""))
     {
@@ -158,13 +233,37 @@ bool PresetFolders::writeFile(const juce::String& relativeFolder, const juce::St
         {
             std::fputs("Invalid path (pathname is file)\n", stdout);
             std::fflush(stdout);
-            return false;
+            return juce::Result::fail(systemError(ENOTDIR));
         }
-        if (!folder.exists())
-            folder.createDirectory(); // a failure shows as a failed write below
     }
 
+    const auto made = makeFolder(folder);
+    if (made.failed())
+        return made;
     return replaceFileWithData(folder.getChildFile(fileName), data);
+}
+
+juce::File perUserApplicationDataFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != 0)
+    {
+        if (*home != '/' || !isValidUtf8(home))
+            return {};
+        return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+    }
+
+    // The framework takes an empty HOME as the file system's root; the system's own programs
+    // take the password entry's home, as for an unset one.
+    struct passwd entry
+    {
+    };
+    std::vector<char> buffer(16384);
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr || found->pw_dir[0] != '/' || !isValidUtf8(found->pw_dir))
+        return {};
+    return juce::File(juce::String::fromUTF8(found->pw_dir)).getChildFile(".config");
 }
 
 bool isValidUtf8(const char* text)

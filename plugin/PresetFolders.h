@@ -13,6 +13,10 @@
 // for every user: userRoot is that folder, and every user file is written under it; relative
 // paths are resolved against it.
 //
+// Without a per-user folder (userApplicationDataFolder empty: no usable home, see
+// perUserApplicationDataFolder) there is no userRoot: nothing is read or written through a
+// relative path, and every write fails with noUserFolderReason.
+//
 // Immutable after construction, so one instance may be read from any thread.
 class PresetFolders
 {
@@ -25,6 +29,8 @@ public:
     PresetFolders(const juce::String& productName, const juce::File& applicationDataFolder,
                   const juce::File& userApplicationDataFolder);
 
+    static constexpr const char* noUserFolderReason = "No home folder: HOME is not an absolute path";
+
     // Derives baseFolder, userRoot and factoryRoot again. Creates nothing on disk.
     void updateFolders();
 
@@ -34,15 +40,18 @@ public:
     bool existsInFactoryRoot(const juce::String& relativePath, juce::String& resolvedPath) const;
 
     // The whole file, or null when nothing readable is there: a folder, a device, a FIFO or
-    // a file larger than maxFileSize (a preset file is 60 or 76 bytes).
-    std::unique_ptr<juce::MemoryBlock> loadFile(const juce::String& path) const;
+    // a file larger than maxFileSize (a preset file is 60 or 76 bytes). When failure is
+    // given, it receives a one-line reason for a null result.
+    std::unique_ptr<juce::MemoryBlock> loadFile(const juce::String& path,
+                                                juce::String* failure = nullptr) const;
     static constexpr juce::int64 maxFileSize = 64 * 1024;
 
     // Writes data to userRoot / relativeFolder / fileName, creating the folders on the way,
     // through replaceFileWithData. When part of the folder path exists as a file, prints
-    // "Invalid path (pathname is file)" and writes nothing.
-    bool writeFile(const juce::String& relativeFolder, const juce::String& fileName,
-                   const juce::MemoryBlock& data) const;
+    // "Invalid path (pathname is file)" and writes nothing. A failure carries the system's
+    // one-line reason ("Permission denied", "No space left on device").
+    juce::Result writeFile(const juce::String& relativeFolder, const juce::String& fileName,
+                           const juce::MemoryBlock& data) const;
 
     juce::File applicationDataFolder;     // shared: the factory presets
     juce::File userApplicationDataFolder; // per user: the user presets
@@ -52,11 +61,18 @@ public:
     juce::File factoryRoot;
 };
 
+// The per-user application-data folder (~/.config), under the home that HOME names or, when
+// HOME is unset or empty, under the password entry's home. An empty juce::File when that home
+// is not an absolute path: a relative one would put the user's presets under whatever folder
+// the host runs in, and an empty one at the file system's root.
+juce::File perUserApplicationDataFolder();
+
 // Puts data into target so that target is never seen half written: the bytes go to a
 // temporary file beside it, which then takes target's place. Every step is checked; when one
-// fails, the temporary file is removed and an existing target stays exactly as it was. True
-// when target now holds exactly data.
-bool replaceFileWithData(const juce::File& target, const juce::MemoryBlock& data);
+// fails, the temporary file is removed, an existing target stays exactly as it was, and the
+// result carries the system's one-line reason. The temporary file's name is short and fixed
+// in length, so it fits wherever target's own name does.
+juce::Result replaceFileWithData(const juce::File& target, const juce::MemoryBlock& data);
 
 // The direct children of folder of one kind (juce::File::findDirectories or findFiles) whose
 // names match pattern, hidden ones included, in file-name order ignoring case. A name that is

@@ -12,7 +12,7 @@ PresetInfo errorRecord()
 
 PresetStore::PresetStore()
     : PresetStore(juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory),
-                  juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory))
+                  perUserApplicationDataFolder())
 {
 }
 
@@ -98,9 +98,9 @@ void PresetStore::scanCategory(int categoryIndex)
             info.path = path;
             category.presets.push_back(info);
 
-            // A valid current preset follows its name to its new position.
-            if (categoryIndex == currentPreset.category && currentPreset.valid &&
-                currentPreset.name == info.name)
+            // A valid current preset follows its file to its new position. Not its name: two
+            // files can show the same one ("ab" and "a.b", "Glue" and "glue").
+            if (categoryIndex == currentPreset.category && currentPreset.valid && currentPreset.path == path)
             {
                 currentPreset = info;
                 currentFound = true;
@@ -111,6 +111,19 @@ void PresetStore::scanCategory(int categoryIndex)
     // A valid record must name a listed preset: when its file went away, it no longer does.
     if (categoryIndex == currentPreset.category && currentPreset.valid && !currentFound)
         currentPreset.valid = false;
+}
+
+bool PresetStore::isUserCategory(int category) const
+{
+    return category >= 0 && category < (int)categories.size() && categories[(size_t)category].isUser;
+}
+
+void PresetStore::rescanUserCategory()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    for (const auto& category : categories)
+        if (category.isUser)
+            scanCategory(category.index);
 }
 
 std::vector<PresetCategory> PresetStore::getCategories() const
@@ -191,18 +204,40 @@ bool PresetStore::selectPresetByName(const juce::String& categoryName, const juc
     return false;
 }
 
-bool PresetStore::selectPresetByHash(int categoryHash, int presetHash)
+bool PresetStore::selectPresetByHash(
+    int categoryHash, int presetHash,
+    const std::function<bool(const juce::MemoryBlock& payload)>& hasTheseValues)
 {
     const std::lock_guard<std::mutex> guard(lock);
+    std::vector<const PresetInfo*> named;
     for (const auto& category : categories)
     {
         if (category.displayName.hashCode() != categoryHash)
             continue;
         for (const auto& preset : category.presets)
             if (preset.name.hashCode() == presetHash)
-                return selectPresetLocked(preset.category, preset.index);
+                named.push_back(&preset);
     }
-    return false;
+
+    // One preset of that name is the one the state was saved with, whatever was changed
+    // after it was loaded. Among several, only the stored values can tell which it was.
+    const PresetInfo* chosen = named.size() == 1 ? named.front() : nullptr;
+    if (named.size() > 1 && hasTheseValues)
+    {
+        int matching = 0;
+        for (const auto* preset : named)
+        {
+            const auto payload = loadPresetDataLocked(preset->category, preset->index);
+            if (payload != nullptr && hasTheseValues(*payload))
+            {
+                chosen = preset;
+                ++matching;
+            }
+        }
+        if (matching != 1)
+            chosen = nullptr;
+    }
+    return chosen != nullptr && selectPresetLocked(chosen->category, chosen->index);
 }
 
 PresetInfo PresetStore::getCurrentPreset() const

@@ -48,6 +48,7 @@ void PMSaveAs::show(int newCategory, PresetInfo preset, std::unique_ptr<juce::Me
 {
     category = newCategory;
     pendingState = std::move(state);
+    setFailure({});
     // The framework's change notice comes later, and only for a real change: update now.
     nameInput.setText(preset.name, true);
     updateButtons();
@@ -63,8 +64,9 @@ void PMSaveAs::updateButtons()
     const auto name = nameInput.getText();
 
     // Code points, not bytes, and spaces count. A name the store would refuse is treated like
-    // one too short, so neither button can close the dialog as if it had saved.
-    if (name.length() < 2 || !PresetStore::isSavableName(name))
+    // one too short, so neither button can close the dialog as if it had saved; it is asked
+    // first, as it checks that the text is valid UTF-8 before anything counts its characters.
+    if (!PresetStore::isSavableName(name) || name.length() < 2)
     {
         saveButton.setButtonEnabled(false);
         saveButton.setVisible(true);
@@ -88,11 +90,27 @@ void PMSaveAs::confirm()
 {
     // The block leaves the dialog for the length of the call: the delegate removes the dialog
     // (and could destroy it) before it returns, and the block must outlive that either way.
-    const auto state = std::move(pendingState);
+    auto state = std::move(pendingState);
     const int target = category;
     const auto name = nameInput.getText();
-    if (delegate != nullptr)
-        delegate->saveAsConfirmed(target, name, state.get());
+    if (delegate == nullptr)
+        return;
+    const SafePointer<PMSaveAs> alive(this);
+    const auto result = delegate->saveAsConfirmed(target, name, state.get());
+    if (alive == nullptr || result.wasOk())
+        return;
+
+    // Nothing was saved: the dialog stays with its block for another try, and says why.
+    pendingState = std::move(state);
+    setFailure(result.getErrorMessage());
+}
+
+void PMSaveAs::setFailure(const juce::String& reason)
+{
+    if (failure == reason)
+        return;
+    failure = reason;
+    repaint();
 }
 
 void PMSaveAs::cancel()
@@ -112,6 +130,8 @@ void PMSaveAs::buttonClicked(PMSimpleButton* button)
 
 void PMSaveAs::textEditorTextChanged(juce::TextEditor&)
 {
+    // The reason was about the name as it was.
+    setFailure({});
     updateButtons();
 }
 
@@ -132,7 +152,19 @@ void PMSaveAs::textEditorEscapeKeyPressed(juce::TextEditor&)
 
 void PMSaveAs::paint(juce::Graphics& g)
 {
-    pmoverlay::paintSaveAsPlate(g, pmoverlay::saveAsLayout(getWidth(), getHeight()), labelImage);
+    const auto layout = pmoverlay::saveAsLayout(getWidth(), getHeight());
+    pmoverlay::paintSaveAsPlate(g, layout, labelImage);
+
+    // One line under the box, as wide as the dialog allows, cut short with an ellipsis.
+    if (failure.isNotEmpty())
+    {
+        g.setColour(juce::Colour(0xffff8a7a));
+        g.setFont(nameInput.getFont().withHeight(14.0f));
+        g.drawText(
+            failure,
+            juce::Rectangle<float>(8.0f, layout.box.getBottom() + 6.0f, (float)getWidth() - 16.0f, 18.0f),
+            juce::Justification::centred, true);
+    }
 }
 
 void PMSaveAs::resized()

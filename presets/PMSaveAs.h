@@ -21,8 +21,10 @@ public:
 // and removes the dialog.
 //
 // While open it owns the state block to be saved. The block is freed exactly once: after the
-// delegate has been told of Save or Overwrite, before it is told of Cancel or Escape, by
-// discardPendingState, or with the dialog. Message thread only.
+// delegate has saved it on Save or Overwrite, before it is told of Cancel or Escape, by
+// discardPendingState, or with the dialog. A save that failed leaves the dialog open with its
+// block, and a line under the box gives the reason until the name is changed or the user
+// tries again. Message thread only.
 class PMSaveAs : public juce::Component, public PMSimpleButton::Delegate, public juce::TextEditor::Listener
 {
 public:
@@ -30,13 +32,15 @@ public:
     {
     public:
         virtual ~Delegate() {}
-        // Whether category already holds a preset of exactly this name, letter case included.
+        // Whether saving under this name would replace a preset that category holds: Overwrite
+        // is offered then, and Save otherwise.
         virtual bool nameExists(int category, juce::String name) = 0;
         virtual void saveAsCancelled() = 0;
-        // Save state under name in category. The block stays the dialog's and is intact for the
-        // whole call, even when the delegate removes or destroys the dialog meanwhile; it is
-        // null when show was given none. The delegate may change it but must not keep it.
-        virtual void saveAsConfirmed(int category, juce::String name, juce::MemoryBlock* state) = 0;
+        // Save state under name in category; on success the delegate removes the dialog. The
+        // block stays the dialog's and is intact for the whole call, even when the delegate
+        // removes or destroys the dialog meanwhile; it is null when show was given none. The
+        // delegate may change it but must not keep it, and leaves it as it was when it fails.
+        virtual juce::Result saveAsConfirmed(int category, juce::String name, juce::MemoryBlock* state) = 0;
     };
 
     explicit PMSaveAs(Delegate* newDelegate);
@@ -51,6 +55,8 @@ public:
     // some other way than through its buttons.
     void discardPendingState();
     bool hasPendingState() const { return pendingState != nullptr; }
+    // Why the last save failed; empty when it did not.
+    const juce::String& getFailure() const { return failure; }
 
     // Offers Save or Overwrite for the typed name.
     void updateButtons();
@@ -68,6 +74,7 @@ private:
 
     void confirm();
     void cancel();
+    void setFailure(const juce::String& reason);
 
     juce::Image labelImage;
     PMTextInput nameInput;
@@ -77,4 +84,5 @@ private:
     PMSimpleButton saveButton;
     PMSimpleButton overwriteButton;
     int category = 0;
+    juce::String failure;
 };

@@ -35,8 +35,11 @@ std::unique_ptr<juce::MemoryBlock> PresetManagerController::getStateForSave()
 
 void PresetManagerController::deletePreset(int category, int index)
 {
-    if (store->deleteUserPreset(category, index))
+    const auto result = store->deleteUserPreset(category, index);
+    if (result.wasOk())
         view.showCategory(category);
+    else
+        view.showMessage("Delete failed: " + result.getErrorMessage());
 }
 
 void PresetManagerController::importPreset()
@@ -44,9 +47,11 @@ void PresetManagerController::importPreset()
     // The chooser is the controller's and never answers once destroyed, so this cannot
     // outlive the answer.
     chooser->chooseFileToImport(
-        [this](const juce::File& file, const juce::String&)
+        [this](const juce::File& file, const juce::String& failure)
         {
-            if (file != juce::File())
+            if (failure.isNotEmpty())
+                view.showMessage("Import failed: " + failure);
+            else if (file != juce::File())
                 importFile(file);
         });
 }
@@ -55,12 +60,19 @@ void PresetManagerController::importFile(const juce::File& file)
 {
     // Through the store's own reader: only a regular file no larger than a preset file can
     // be, opened without waiting, is read at all.
-    const auto data = store->getFolders().loadFile(file.getFullPathName());
+    juce::String failure;
+    const auto data = store->getFolders().loadFile(file.getFullPathName(), &failure);
     if (data == nullptr)
+    {
+        view.showMessage("Import failed: " + failure);
         return;
+    }
     const auto block = PresetStore::parsePresetData(data->getData(), (int)data->getSize());
     if (block == nullptr)
+    {
+        view.showMessage("Import failed: not a preset file");
         return;
+    }
 
     provider->setState(block->getData(), (int)block->getSize());
     // Named after the file, not valid: no stored preset holds these values.
@@ -80,9 +92,12 @@ void PresetManagerController::exportPreset()
     // there as it was, never cut short or with the new bytes appended. The name is the one the
     // dialog returned; no extension is added.
     chooser->chooseFileToExport(
-        [presetFile](const juce::File& file, const juce::String&)
+        [this, presetFile](const juce::File& file, const juce::String& failure)
         {
-            if (file != juce::File())
-                replaceFileWithData(file, *presetFile);
+            const auto result = failure.isNotEmpty()   ? juce::Result::fail(failure)
+                                : file != juce::File() ? replaceFileWithData(file, *presetFile)
+                                                       : juce::Result::ok();
+            if (result.failed())
+                view.showMessage("Export failed: " + result.getErrorMessage());
         });
 }

@@ -10,8 +10,9 @@
 
 // Ties the preset manager to the plug-in: it loads stored presets into the plug-in, hands out
 // the current state for saving, imports and exports single preset files, deletes user
-// presets, and shows the current preset's category again when asked (refresh). It reaches the
-// plug-in's state only through its PresetDataProvider, the editor. Message thread only.
+// presets, and shows the current preset's category again when asked (refresh). An import, an
+// export or a delete that fails says why in the view's message line. It reaches the plug-in's
+// state only through its PresetDataProvider, the editor. Message thread only.
 class PresetManagerController : public PresetManagerView::Delegate
 {
 public:
@@ -49,7 +50,8 @@ public:
 private:
     // Reads the file and, when the store accepts it as a preset, applies it and names the
     // current state after it. A file that is not a regular file of at most a preset file's
-    // largest size is refused before it is read. Nothing changes for a refused file.
+    // largest size is refused before it is read. Nothing changes for a refused file but the
+    // message that says why.
     void importFile(const juce::File& file);
 
     PresetDataProvider* provider; // not owned

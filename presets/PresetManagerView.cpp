@@ -3,6 +3,8 @@
 #include "PMImages.h"
 #include "PMOverlayLayout.h"
 
+#include <BinaryData.h>
+
 //==============================================================================
 // The backdrop.
 
@@ -63,6 +65,16 @@ PresetManagerView::PresetManagerView(PresetStore* presetStore, juce::Component* 
 
     addAndMakeVisible(panel);
 
+    // Over the lists, but never in the way of a click on them.
+    messageLine.setFont(
+        juce::Font(juce::Typeface::createSystemTypefaceFor(BinaryData::overpassregular_ttf,
+                                                           (size_t)BinaryData::overpassregular_ttfSize))
+            .withHeight(14.0f));
+    messageLine.setJustificationType(juce::Justification::centred);
+    messageLine.setColour(juce::Label::backgroundColourId, juce::Colour(0xf0602020));
+    messageLine.setColour(juce::Label::textColourId, juce::Colour(0xffeeeeee));
+    messageLine.setInterceptsMouseClicks(false, false);
+
     // Drawn from a picture of itself: the bar display beside it repaints at every tick, and
     // the stretched plate pieces, the header and the list plates under its edges are drawn
     // again only when something in the view changes.
@@ -82,6 +94,9 @@ void PresetManagerView::resized()
     // The dialogs keep their place while closed too.
     saveAsDialog.setBounds(layout.dialogs);
     confirmDialog.setBounds(layout.dialogs);
+    // Across both lists, just above their foot.
+    messageLine.setBounds(layout.categories.getX() + 2, layout.categories.getBottom() - 26,
+                          layout.presets.getRight() - layout.categories.getX() - 4, 24);
 }
 
 void PresetManagerView::paint(juce::Graphics& g)
@@ -161,6 +176,33 @@ void PresetManagerView::updateDisplay(const PresetInfo& preset)
     panel.setPreset(preset);
 }
 
+void PresetManagerView::rereadUserPresets()
+{
+    store->rescanUserCategory();
+    showStoreAgain();
+}
+
+void PresetManagerView::showStoreAgain()
+{
+    if (shownCategory >= 0)
+        showCategory(shownCategory);
+    else
+        updateDisplay(store->getCurrentPreset());
+}
+
+void PresetManagerView::showMessage(const juce::String& text)
+{
+    // A child only while shown, as the dialogs are; on top of the lists.
+    messageLine.setText(text, juce::dontSendNotification);
+    addAndMakeVisible(messageLine);
+}
+
+void PresetManagerView::clearMessage()
+{
+    if (messageLine.getParentComponent() == this)
+        removeChildComponent(&messageLine);
+}
+
 //==============================================================================
 // Opening and closing.
 
@@ -168,6 +210,9 @@ void PresetManagerView::revealClicked()
 {
     if (owner == nullptr)
         return;
+    // Another instance may have saved or deleted presets since the overlay was last open.
+    clearMessage();
+    rereadUserPresets();
     background.setBounds(0, 0, owner->getWidth(), owner->getHeight());
     owner->addAndMakeVisible(background);
     owner->addAndMakeVisible(this);
@@ -177,6 +222,7 @@ void PresetManagerView::backgroundClicked()
 {
     // A name being typed is dropped with its state block: nothing is saved or deleted.
     saveAsDialog.discardPendingState();
+    clearMessage();
     if (saveAsDialog.getParentComponent() == this)
         removeChildComponent(&saveAsDialog);
     if (confirmDialog.getParentComponent() == this)
@@ -205,12 +251,14 @@ bool PresetManagerView::hasPrevious()
 
 void PresetManagerView::nextClicked()
 {
+    clearMessage();
     const PresetInfo before = store->getCurrentPreset();
     stepTo(before, store->selectNextPreset());
 }
 
 void PresetManagerView::previousClicked()
 {
+    clearMessage();
     const PresetInfo before = store->getCurrentPreset();
     stepTo(before, store->selectPreviousPreset());
 }
@@ -246,6 +294,7 @@ void PresetManagerView::stepTo(const PresetInfo& before, const PresetInfo& info)
 
 void PresetManagerView::itemSelected(int listId, int index)
 {
+    clearMessage();
     if (listId != categoriesListId)
     {
         // The load comes first; the store's selection follows only a successful one.
@@ -273,6 +322,7 @@ void PresetManagerView::itemDeleteClicked(int listId, int index)
 {
     if (listId != presetsListId)
         return;
+    clearMessage();
     confirmDialog.show("Delete preset?", store->getPresetName(shownCategory, index), shownCategory, index);
 }
 
@@ -287,7 +337,10 @@ void PresetManagerView::dialogueFinished(int, bool confirmed, int category, int 
 
 void PresetManagerView::saveAsClicked()
 {
-    // Always into the user category, whatever category is shown.
+    // Always into the user category, whatever category is shown. The folder is read first, so
+    // that the dialog offers Overwrite for a name another instance has saved meanwhile.
+    clearMessage();
+    rereadUserPresets();
     const PresetInfo current = store->getCurrentPreset();
     saveAsDialog.show(store->getUserCategoryIndex(), current, delegate->getStateForSave());
     addAndMakeVisible(saveAsDialog);
@@ -297,31 +350,42 @@ void PresetManagerView::saveClicked()
 {
     // Save is offered for a valid user preset only; the store's current preset may have
     // changed since the button row was last set (a host's state call), so it is asked again.
+    // It goes into that preset's own file, whatever other preset shows the same name.
+    clearMessage();
     const PresetInfo current = store->getCurrentPreset();
     if (!current.valid || !current.isUser)
         return;
-    if (auto state = delegate->getStateForSave())
-        store->saveUserPreset(*state, current.name, current.category);
+    auto state = delegate->getStateForSave();
+    if (state == nullptr)
+        return;
+    const auto result = store->savePresetFile(*state, current);
+    // The store read the user folder again either way.
+    showStoreAgain();
+    if (result.failed())
+        showMessage("Save failed: " + result.getErrorMessage());
 }
 
 void PresetManagerView::loadClicked()
 {
+    clearMessage();
     delegate->importPreset();
 }
 
 void PresetManagerView::exportClicked()
 {
+    clearMessage();
     delegate->exportPreset();
 }
 
 //==============================================================================
 // The save-as dialog.
 
-// Names are compared as the store compares them when it saves: ignoring letter case. Saving
-// "default" writes into "Default"'s file, so the user is shown Overwrite, and asked, first.
+// Names are compared as the preset would be shown: the typed name's dots dropped, letter case
+// ignored. Saving "default" or "De.fault" writes into "Default"'s file, so the user is shown
+// Overwrite, and asked, first.
 bool PresetManagerView::nameExists(int category, juce::String name)
 {
-    return store->findPresetByName(name, category).valid;
+    return store->findPresetForSave(name, category).valid;
 }
 
 void PresetManagerView::saveAsCancelled()
@@ -329,10 +393,24 @@ void PresetManagerView::saveAsCancelled()
     removeChildComponent(&saveAsDialog);
 }
 
-void PresetManagerView::saveAsConfirmed(int category, juce::String name, juce::MemoryBlock* state)
+juce::Result PresetManagerView::saveAsConfirmed(int category, juce::String name, juce::MemoryBlock* state)
 {
-    if (state != nullptr)
-        store->saveUserPreset(*state, name, category);
-    removeChildComponent(&saveAsDialog);
-    showCategory(category);
+    if (state == nullptr)
+        return juce::Result::fail("There is no state to save");
+
+    // The dialog offered Overwrite only for a preset it could see: one that another instance
+    // saved since is not replaced unasked.
+    const bool asked = nameExists(category, name);
+    const auto result = store->saveUserPreset(*state, name, category, asked);
+    if (result.wasOk())
+    {
+        removeChildComponent(&saveAsDialog);
+        showCategory(category);
+        return result;
+    }
+
+    // The store read the folder again: the lists show it, the dialog offers what now applies.
+    showStoreAgain();
+    saveAsDialog.updateButtons();
+    return result;
 }

@@ -29,7 +29,11 @@ public:
 // children only then.
 //
 // It turns what the user does into calls on the preset store and on its delegate, the
-// controller, which loads, imports, exports and deletes. It reaches the store only through
+// controller, which loads, imports, exports and deletes. Other instances of the plug-in save
+// into the same user folder: the view has the store read it again when the overlay opens and
+// when Save as... is clicked, before the dialog decides between Save and Overwrite. What
+// failed is said in a line over the foot of the lists (or, for Save as, in the dialog) until
+// the user's next step. It reaches the store only through
 // the store's own locked operations and the copies they hand out, as the host's state calls
 // use the same store on other threads. Message thread only.
 class PresetManagerView : public juce::Component,
@@ -81,6 +85,15 @@ public:
     // Shows preset in the bar and sets the button row's Save for it.
     void updateDisplay(const PresetInfo& preset);
 
+    // A one-line message over the foot of the lists, such as why an export failed; it stays
+    // until the user's next click in the overlay or the overlay closes.
+    void showMessage(const juce::String& text);
+    void clearMessage();
+    juce::String getMessage() const
+    {
+        return messageLine.getParentComponent() == this ? messageLine.getText() : juce::String();
+    }
+
     // The owner places the bar and adds it to itself; the controller clears the preset list's
     // selection after an import.
     PMRevealButton& getRevealButton() { return revealButton; }
@@ -115,7 +128,7 @@ public:
     // PMSaveAs::Delegate
     bool nameExists(int category, juce::String name) override;
     void saveAsCancelled() override;
-    void saveAsConfirmed(int category, juce::String name, juce::MemoryBlock* state) override;
+    juce::Result saveAsConfirmed(int category, juce::String name, juce::MemoryBlock* state) override;
 
     // PMModalDialogue::Delegate
     void dialogueFinished(int dialogueId, bool confirmed, int category, int index) override;
@@ -127,6 +140,10 @@ private:
     friend struct PresetManagerInspector; // the tests look inside
 
     void stepTo(const PresetInfo& before, const PresetInfo& info);
+    // The store reads the user folder again; the lists, the bar and the buttons follow.
+    void rereadUserPresets();
+    // The shown category, the bar and the buttons as the store has them now.
+    void showStoreAgain();
 
     PMModalDialogue confirmDialog;
     PMSaveAs saveAsDialog;
@@ -139,6 +156,7 @@ private:
     PMList categoriesList;
     PMList presetsList;
     PMPanel panel;
+    juce::Label messageLine;
     int shownCategory = -1; // -1 until a category is first shown
     PresetStore* store;     // not owned
     juce::Component* owner; // not owned

@@ -219,6 +219,58 @@ TEST(HostChunk, RestoringSelectsThePresetItNamesAgain)
     EXPECT_EQ(again, chunk);
 }
 
+// "Take 1a" and "Take 2B" share their hash (31 * '1' + 'a' == 31 * '2' + 'B'): the chunk's
+// hashes alone cannot say which one the project was saved with, and a wrong guess would let
+// the next Save overwrite a preset that was never loaded. The stored values decide.
+TEST(HostChunk, PresetsSharingTheHashesAreToldApartByTheirValues)
+{
+    ASSERT_EQ(juce::String("Take 1a").hashCode(), juce::String("Take 2B").hashCode());
+    struct Case
+    {
+        const char* what;
+        float take1a, take2B; // the first value each preset file stores
+        float restored;       // the chunk's first value
+        const char* current;  // the preset then current; none: not valid, the name as before
+    };
+    const Case cases[] = {
+        {"the values of the second", 0.25f, 0.5f, 0.5f, "Take 2B"},
+        {"the values of the first", 0.25f, 0.5f, 0.25f, "Take 1a"},
+        {"the values of neither", 0.25f, 0.5f, 0.75f, nullptr},
+        {"two presets storing the same values", 0.5f, 0.5f, 0.5f, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PresetTree tree;
+        tree.addFactory("01_Master", "01_Default.pilkpreset", presetFileOf(presetValues(0.75f)));
+        tree.addUser("Take 1a.pilkpreset", presetFileOf(presetValues(c.take1a)));
+        tree.addUser("Take 2B.pilkpreset", presetFileOf(presetValues(c.take2B)));
+
+        ProcessorOn p(tree);
+        auto bytes = plugintest::blockOf(presetValues(c.restored));
+        const auto hashes = littleEndian(hashOf(U"User Presets"), hashOf(U"Take 2B"));
+        bytes.insert(bytes.end(), hashes.begin(), hashes.end());
+        p.restore(bytes);
+
+        EXPECT_EQ(p.values(), presetValues(c.restored));
+        const PresetInfo current = p.current();
+        EXPECT_EQ(current.valid, c.current != nullptr);
+        EXPECT_EQ(current.name, c.current != nullptr ? c.current : "Default");
+        EXPECT_EQ(p.hostChunk().getSize(), c.current != nullptr ? 68u : 60u);
+    }
+
+    // A name no other preset shares is the one, whatever was changed after it was loaded.
+    PresetTree tree;
+    tree.addUser("Take 1a.pilkpreset", presetFileOf(presetValues(0.25f)));
+    ProcessorOn p(tree);
+    auto bytes = plugintest::blockOf(presetValues(0.5f));
+    const auto hashes = littleEndian(hashOf(U"User Presets"), hashOf(U"Take 2B"));
+    bytes.insert(bytes.end(), hashes.begin(), hashes.end());
+    p.restore(bytes);
+    EXPECT_TRUE(p.current().valid);
+    EXPECT_EQ(p.current().name, "Take 1a");
+}
+
 TEST(HostChunk, HashesNamingNothingInstalledMarkTheCurrentPresetNotValid)
 {
     PresetTree tree;

@@ -28,15 +28,18 @@ public:
         close();
     }
 
-    void saveAsConfirmed(int category, juce::String name, juce::MemoryBlock* state) override
+    juce::Result saveAsConfirmed(int category, juce::String name, juce::MemoryBlock* state) override
     {
         calls.push_back("confirmed " + juce::String(category).toStdString() + " " + name.toStdString());
+        if (failWith.isNotEmpty())
+            return juce::Result::fail(failWith);
         close();
         if (onConfirm)
             onConfirm();
         // Read only after the dialog is gone: the block must still be whole.
         savedBytes.push_back(state != nullptr ? *state : juce::MemoryBlock());
         blocks.push_back(state);
+        return juce::Result::ok();
     }
 
     void close()
@@ -51,6 +54,7 @@ public:
     std::vector<juce::MemoryBlock> savedBytes;
     std::vector<const juce::MemoryBlock*> blocks;
     std::function<void()> onConfirm;
+    juce::String failWith; // a reason: the save fails, and the dialog stays
 };
 
 juce::MemoryBlock stateBytes()
@@ -136,6 +140,15 @@ TEST_F(SaveAsTest, TheNameDecidesBetweenSaveAndOverwrite)
         {"a name with a slash", "Drums/Glue", "greyed", false},
         {"a name with a backslash", "Drums\\Glue", "greyed", false},
         {"a lone slash and more", "/x", "greyed", false},
+        // Its file name, the name and ".pilkpreset", must fit in 255 bytes.
+        {"a name of 244 bytes", juce::String::repeatedString("n", 244), "save", true},
+        {"a name of 245 bytes", juce::String::repeatedString("n", 245), "greyed", false},
+        {"a name of 122 two-byte characters",
+         juce::String::repeatedString(juce::String::fromUTF8("\xc3\xbc"), 122), "save", true},
+        {"a name of 123 two-byte characters",
+         juce::String::repeatedString(juce::String::fromUTF8("\xc3\xbc"), 123), "greyed", false},
+        // Shown without its dots, it would have no name at all.
+        {"dots only", "..", "greyed", false},
     };
     for (const auto& c : cases)
     {
@@ -182,6 +195,53 @@ TEST_F(SaveAsTest, SaveAndOverwriteHandOverTheTypedNameAndAWholeBlockThatIsFreed
         EXPECT_FALSE(dialog.hasPendingState());
         EXPECT_FALSE(isOpen());
     }
+}
+
+// The disk is full, the folder read-only: the user must see that nothing was saved, and be
+// able to try again with the state that was to be saved.
+TEST_F(SaveAsTest, AFailedSaveKeepsTheDialogOpenWithItsBlockAndSaysWhy)
+{
+    const juce::String reason = "No space left on device";
+    const auto reasonGlyphs =
+        glyphsOf(I::nameInput(dialog).getFont().withHeight(14.0f), reason.removeCharacters(" "));
+    const auto painted = [this] { return drawnGlyphs(*Painting(dialog).context); };
+    open("Glue bus");
+    const auto before = painted();
+
+    delegate.failWith = reason;
+    click(I::saveButton(dialog), 10, 10);
+    EXPECT_TRUE(isOpen());
+    ASSERT_TRUE(dialog.hasPendingState());
+    EXPECT_EQ(dialog.getFailure(), reason);
+    auto withReason = painted();
+    ASSERT_GE(withReason.size(), reasonGlyphs.size());
+    EXPECT_EQ(std::vector<int>(withReason.end() - (long)reasonGlyphs.size(), withReason.end()), reasonGlyphs);
+
+    // Return tries again; a changed name takes the reason away, which no longer applies.
+    dialog.textEditorReturnKeyPressed(I::nameInput(dialog));
+    EXPECT_EQ(delegate.calls.size(), 2u);
+    EXPECT_EQ(dialog.getFailure(), reason);
+    I::nameInput(dialog).setText("Glue bus 2", true);
+    flushMessages();
+    EXPECT_EQ(dialog.getFailure(), "");
+    EXPECT_EQ(painted(), before);
+
+    // The block that finally goes is the one the dialog was shown with.
+    delegate.failWith = {};
+    click(I::saveButton(dialog), 10, 10);
+    EXPECT_EQ(delegate.calls.back(), "confirmed 4 Glue bus 2");
+    ASSERT_EQ(delegate.savedBytes.size(), 1u);
+    EXPECT_EQ(delegate.savedBytes[0], stateBytes());
+    EXPECT_FALSE(dialog.hasPendingState());
+    EXPECT_FALSE(isOpen());
+
+    // A reason left from before is gone when the dialog is shown again.
+    delegate.failWith = reason;
+    open("Glue bus");
+    click(I::saveButton(dialog), 10, 10);
+    open("Glue bus");
+    EXPECT_EQ(dialog.getFailure(), "");
+    dialog.discardPendingState();
 }
 
 TEST_F(SaveAsTest, CancelAndEscapeFreeTheBlockBeforeTellingTheDelegate)

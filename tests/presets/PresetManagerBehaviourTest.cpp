@@ -304,6 +304,144 @@ TEST_F(BehaviourTest, SaveAsUnderAnExistingNameInAnotherCaseAsksToOverwrite)
     EXPECT_EQ(current().name, "Zeta");
 }
 
+// Two instances of the plug-in in one project share the user folder. What the other one
+// saved shows when the overlay opens, and Save as never replaces it without asking: the
+// folder is read when the dialog opens, and again when Save is clicked.
+TEST_F(BehaviourTest, AnotherInstancesPresetsShowWhenTheOverlayOpensAndAreNeverReplacedUnasked)
+{
+    rebuild(user, 0);
+    open();
+    PresetStore other(installed.tree.appData);
+    const auto saveIn = [&other](const char* name, float first)
+    {
+        const auto body = presettest::payload(first);
+        juce::MemoryBlock state(body.data(), body.size());
+        ASSERT_TRUE(other.saveUserPreset(state, name, user));
+    };
+    const auto vox = installed.tree.user().getChildFile("Vox.pilkpreset");
+    auto& nameField = PresetPanelInspector::nameInput(saveAs());
+
+    saveIn("Vox", 0.2f);
+    clickButton(PresetPanelInspector::saveAsButton(panel()));
+    typeName("Vox");
+    EXPECT_TRUE(PresetPanelInspector::overwriteButton(saveAs()).isVisible());
+    EXPECT_FALSE(PresetPanelInspector::saveButton(saveAs()).isVisible());
+    saveAs().textEditorReturnKeyPressed(nameField); // Return is never Overwrite
+    EXPECT_FLOAT_EQ(firstValueOf(vox), 0.2f);
+    EXPECT_EQ(rowsOf(Inspector::presetsList(view())).texts,
+              (std::vector<std::string>{"Mine", "Vox", "Zeta"}));
+    clickButton(PresetPanelInspector::cancelButton(saveAs()));
+
+    // Saved by the other instance while the dialog is open, after Save was offered.
+    clickButton(PresetPanelInspector::saveAsButton(panel()));
+    typeName("Vox 2");
+    ASSERT_TRUE(PresetPanelInspector::saveButton(saveAs()).isVisible());
+    saveIn("Vox 2", 0.3f);
+    clickButton(PresetPanelInspector::saveButton(saveAs()));
+    const auto vox2 = installed.tree.user().getChildFile("Vox 2.pilkpreset");
+    EXPECT_FLOAT_EQ(firstValueOf(vox2), 0.3f);
+    EXPECT_EQ(saveAs().getParentComponent(), &view());
+    EXPECT_EQ(saveAs().getFailure(), "A preset named Vox 2 exists already");
+    EXPECT_TRUE(PresetPanelInspector::overwriteButton(saveAs()).isVisible());
+    EXPECT_EQ(current().name, "Mine");
+    clickButton(PresetPanelInspector::overwriteButton(saveAs()));
+    EXPECT_FLOAT_EQ(firstValueOf(vox2), 0.75f);
+    EXPECT_EQ(saveAs().getParentComponent(), nullptr);
+    EXPECT_EQ(current().name, "Vox 2");
+
+    // Opened again, the overlay lists what the other instance saved and has lost what it
+    // deleted; the current preset, whose file went, is no longer shown as loaded.
+    view().backgroundClicked();
+    saveIn("Wave", 0.4f);
+    ASSERT_TRUE(vox2.deleteFile());
+    open();
+    EXPECT_EQ(rowsOf(Inspector::presetsList(view())).texts,
+              (std::vector<std::string>{"Mine", "Vox", "Wave", "Zeta"}));
+    EXPECT_FALSE(current().valid);
+    EXPECT_FALSE(barOf(view().getRevealButton()).valid);
+    EXPECT_FALSE(PresetPanelInspector::saveButton(panel()).isButtonEnabled());
+}
+
+// Presets that show the same name ("ab" and "a.b", "Glue" and "glue") each keep their own
+// file: Save on a row writes that row's preset, and after Save as under a dotted name the
+// next Save goes to the new preset, not to the one current before.
+TEST_F(BehaviourTest, SaveWritesTheSelectedPresetsOwnFile)
+{
+    for (const char* name : {"a.b", "ab", "Base", "Glue", "glue"})
+        installed.tree.addUser(juce::String(name) + ".pilkpreset", presetData(0.1f));
+    rebuild(user, 0);
+    open();
+    const std::vector<std::string> names{"ab", "ab", "Base", "Glue", "glue", "Mine", "Zeta"};
+    ASSERT_EQ(rowsOf(Inspector::presetsList(view())).texts, names);
+    const auto fileOf = [this](const char* name)
+    { return installed.tree.user().getChildFile(juce::String(name) + ".pilkpreset"); };
+    const char* files[] = {"a.b", "ab", "Base", "Glue", "glue"};
+
+    for (const int row : {1, 0, 4, 3})
+    {
+        SCOPED_TRACE(files[row]);
+        clickRow(Inspector::presetsList(view()), row);
+        delegate->stateFirstValue = 0.5f + 0.1f * (float)row;
+        clickButton(PresetPanelInspector::saveButton(panel()));
+        EXPECT_FLOAT_EQ(firstValueOf(fileOf(files[row])), delegate->stateFirstValue);
+        EXPECT_EQ(current().path, fileOf(files[row]).getFullPathName());
+        EXPECT_EQ(rowsOf(Inspector::presetsList(view())).texts, names);
+    }
+    EXPECT_FLOAT_EQ(firstValueOf(fileOf("Base")), 0.1f);
+
+    clickRow(Inspector::presetsList(view()), 2); // Base
+    ASSERT_EQ(current().name, "Base");
+    clickButton(PresetPanelInspector::saveAsButton(panel()));
+    typeName("Lead v2.1");
+    delegate->stateFirstValue = 0.3f;
+    clickButton(PresetPanelInspector::saveButton(saveAs()));
+    EXPECT_EQ(current().name, "Lead v21");
+    EXPECT_EQ(barOf(view().getRevealButton()).name, "Lead v21");
+    delegate->stateFirstValue = 0.35f;
+    clickButton(PresetPanelInspector::saveButton(panel()));
+    EXPECT_FLOAT_EQ(firstValueOf(fileOf("Lead v2.1")), 0.35f);
+    EXPECT_FLOAT_EQ(firstValueOf(fileOf("Base")), 0.1f);
+}
+
+// The disk is full: the user sees why, and nothing is named as saved.
+TEST_F(BehaviourTest, AFailedSaveSaysWhyAndNothingLooksSaved)
+{
+    rebuild(user, 1); // Zeta
+    open();
+    const auto zeta = installed.tree.user().getChildFile("Zeta.pilkpreset");
+    delegate->stateFirstValue = 0.9f;
+    {
+        const presettest::FileSizeLimit limit(40);
+        clickButton(PresetPanelInspector::saveButton(panel()));
+    }
+    EXPECT_EQ(view().getMessage(), "Save failed: File too large");
+    EXPECT_FLOAT_EQ(firstValueOf(zeta), 0.6f);
+    EXPECT_TRUE(current().valid);
+    EXPECT_EQ(current().name, "Zeta");
+    clickRow(Inspector::categoriesList(view()), drums); // the next step takes the message away
+    EXPECT_EQ(view().getMessage(), "");
+
+    clickButton(PresetPanelInspector::saveAsButton(panel()));
+    typeName("Fresh");
+    {
+        const presettest::FileSizeLimit limit(40);
+        clickButton(PresetPanelInspector::saveButton(saveAs()));
+    }
+    EXPECT_EQ(saveAs().getParentComponent(), &view());
+    EXPECT_EQ(saveAs().getFailure(), "File too large");
+    EXPECT_TRUE(saveAs().hasPendingState());
+    EXPECT_FALSE(installed.tree.user().getChildFile("Fresh.pilkpreset").exists());
+    EXPECT_EQ(current().name, "Zeta");
+    EXPECT_EQ(barOf(view().getRevealButton()).name, "Zeta");
+
+    // With room again, the same dialog saves the state it was opened with.
+    delegate->stateFirstValue = 0.1f;
+    clickButton(PresetPanelInspector::saveButton(saveAs()));
+    EXPECT_EQ(saveAs().getParentComponent(), nullptr);
+    EXPECT_FLOAT_EQ(firstValueOf(installed.tree.user().getChildFile("Fresh.pilkpreset")), 0.9f);
+    EXPECT_EQ(current().name, "Fresh");
+}
+
 TEST_F(BehaviourTest, ThePressOnTheBackdropClosesTheOverlayAndItsDialogsWithoutSavingOrDeleting)
 {
     rebuild(user, 0);

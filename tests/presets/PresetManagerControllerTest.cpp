@@ -22,12 +22,13 @@ public:
         asked.push_back("export");
         pending = std::move(a);
     }
-    void answer(const juce::File& file)
+    // A file, or an empty one for a cancel; or the reason why the dialog gave no usable file.
+    void answer(const juce::File& file, const juce::String& failure = {})
     {
         ASSERT_TRUE(pending);
         auto a = std::move(pending);
         pending = nullptr;
-        a(file, {});
+        a(file, failure);
     }
 
     std::vector<std::string> asked;
@@ -157,27 +158,38 @@ TEST_F(ControllerTest, AnImportThatIsNotAPresetOrTooLargeOrCancelledChangesNothi
     const auto folder = files.getChildFile("folder.pilkpreset");
     folder.createDirectory();
 
+    // What the overlay then says; nothing for a cancel.
     struct Case
     {
         const char* what;
         juce::File chosen;
+        std::string message;
+        juce::String failure = {}; // the dialog's own
     };
     const Case cases[] = {
-        {"61 bytes without a header", file("long.pilkpreset", Bytes(61, 0))},
+        {"61 bytes without a header", file("long.pilkpreset", Bytes(61, 0)),
+         "Import failed: not a preset file"},
         {"a wrong product code",
-         file("other.pilkpreset", presettest::withHeader(presettest::payload(), 1, 76))},
-        {"65 KiB", file("large.pilkpreset", oversized)},
-        {"a FIFO", fifo},
-        {"a folder", folder},
-        {"gone", files.getChildFile("missing.pilkpreset")},
-        {"cancelled", juce::File()},
+         file("other.pilkpreset", presettest::withHeader(presettest::payload(), 1, 76)),
+         "Import failed: not a preset file"},
+        {"65 KiB", file("large.pilkpreset", oversized), "Import failed: File too large"},
+        {"a FIFO", fifo, "Import failed: Not a regular file"},
+        {"a folder", folder, "Import failed: Is a directory"},
+        {"gone", files.getChildFile("missing.pilkpreset"), "Import failed: No such file or directory"},
+        {"cancelled", juce::File(), ""},
+        {"a dialog that gave no usable file", juce::File(), "Import failed: the path changed",
+         "the path changed"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         controller->importPreset();
-        chooser->answer(c.chosen);
+        chooser->answer(c.chosen, c.failure);
 
+        EXPECT_EQ(view().getMessage().toStdString(), c.message);
+        view().loadClicked(); // the next step takes the message away
+        EXPECT_EQ(view().getMessage(), "");
+        chooser->answer(juce::File());
         EXPECT_TRUE(provider.applied.empty());
         EXPECT_TRUE(current().valid);
         EXPECT_EQ(current().name, "Default");
@@ -208,6 +220,7 @@ TEST_F(ControllerTest, ACancelledOrFailedExportLeavesTheFilesAsTheyWere)
     chooser->answer(juce::File());
     EXPECT_EQ(presettest::bytesOf(existing), Bytes(200, 5));
     EXPECT_EQ(files.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ(view().getMessage(), "");
 
     // A write that stops short, as on a full disk.
     controller->exportPreset();
@@ -217,6 +230,36 @@ TEST_F(ControllerTest, ACancelledOrFailedExportLeavesTheFilesAsTheyWere)
     }
     EXPECT_EQ(presettest::bytesOf(existing), Bytes(200, 5));
     EXPECT_EQ(files.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ(view().getMessage(), "Export failed: File too large");
+
+    // A folder that is not there, and a dialog that could not give a usable file.
+    controller->exportPreset();
+    chooser->answer(files.getChildFile("missing").getChildFile("x.pilkpreset"));
+    EXPECT_EQ(view().getMessage(), "Export failed: No such file or directory");
+    controller->exportPreset();
+    chooser->answer(juce::File(), "the path changed");
+    EXPECT_EQ(view().getMessage(), "Export failed: the path changed");
+    EXPECT_EQ(files.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+}
+
+// The file cannot go: the overlay says why, and the preset stays listed, current and savable.
+TEST_F(ControllerTest, AFailedDeleteSaysWhyAndLeavesThePresetCurrent)
+{
+    ASSERT_TRUE(store->selectPreset(user, 0));
+    controller->refresh();
+    const auto mine = installed.tree.user().getChildFile("Mine.pilkpreset");
+    ASSERT_TRUE(mine.deleteFile());
+    PresetTree::write(mine.getChildFile("inside"), {1});
+
+    controller->deletePreset(user, 0);
+    EXPECT_EQ(view().getMessage(), "Delete failed: Is a directory");
+    EXPECT_TRUE(current().valid);
+    EXPECT_EQ(current().name, "Mine");
+    const Rows rows = presetRows();
+    EXPECT_EQ(rows.texts, (std::vector<std::string>{"Mine", "Zeta"}));
+    EXPECT_EQ(rows.selected, std::vector<int>{0});
+    EXPECT_TRUE(barOf(view().getRevealButton()).valid);
+    EXPECT_TRUE(PresetPanelInspector::saveButton(PresetManagerInspector::panel(view())).isButtonEnabled());
 }
 
 TEST_F(ControllerTest, RefreshShowsTheCategoryOfTheCurrentPresetAlsoWhenItIsNotValid)

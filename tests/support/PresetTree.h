@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -156,6 +157,18 @@ public:
         return ::close(fd) == 0 && written;
     }
     static bool makeRawFolder(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }
+    // Every name in folder, hidden ones and those that are not UTF-8 included, sorted; empty
+    // when there is no such folder.
+    static std::vector<std::string> rawNames(const juce::File& folder)
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(folder.getFullPathName().toStdString(), error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     const juce::File appData;
 };

@@ -472,3 +472,250 @@ TEST_F(PresetManagerWindow, ClosingTheEditorWhileAFileDialogIsOpenClosesTheDialo
     }
 }
 } // namespace
+
+namespace
+{
+namespace at
+{
+// The row of the user category, after the five factory categories.
+constexpr int userCategoryRow = 5;
+// Overwrite lies where Save lies, under the right end of the name field.
+constexpr int overwriteX = dialog + 216 + 28, overwriteY = 13 + 173 + 12;
+} // namespace at
+
+// The first value a preset file stores, or -1 when it is no whole preset file.
+float firstStored(const std::string& path)
+{
+    const Bytes bytes = readFile(path);
+    if (bytes.size() != 76)
+        return -1.0f;
+    float v;
+    const std::uint32_t bits = wordAt(bytes, 16);
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+
+// Runs a shell command inside the test's own mount namespace (tools/with-presets.sh).
+void shell(const std::string& command)
+{
+    const auto result = runCommand(command);
+    ASSERT_EQ(result.status, 0) << command << ": " << result.output;
+}
+
+// A second instance of the plug-in, with its editor below the first one's.
+struct Instance
+{
+    std::unique_ptr<vsthost::Plugin> plugin;
+    std::unique_ptr<EditorWindow> window;
+};
+
+class PresetManagerWindows : public PresetManagerWindow
+{
+protected:
+    // The helpers work on whichever instance is in plugin and window.
+    void swapWith(Instance& other)
+    {
+        std::swap(plugin, other.plugin);
+        std::swap(window, other.window);
+    }
+
+    Instance openSecond()
+    {
+        Instance second;
+        second.plugin = startPlugin(44100.0f, 512);
+        std::string error;
+        if (second.plugin != nullptr)
+            second.window = EditorWindow::open(*second.plugin, error);
+        EXPECT_NE(second.window, nullptr) << error;
+        if (second.window != nullptr)
+        {
+            EXPECT_TRUE(
+                second.window->xdotool("windowmove " + std::to_string(second.window->windowId()) + " 0 420"));
+            second.window->idleFor(std::chrono::milliseconds(300));
+        }
+        return second;
+    }
+
+    // With the overlay open: Save as..., the name typed over the field's text, Return.
+    void saveAsTyped(const std::string& name)
+    {
+        ASSERT_TRUE(window->click(at::saveAsX, at::buttonY));
+        ASSERT_TRUE(window->click(at::nameFieldX, at::nameFieldY));
+        ASSERT_TRUE(window->key("ctrl+a"));
+        ASSERT_TRUE(window->type(name));
+        ASSERT_TRUE(window->key("Return"));
+    }
+
+    // Pixels of a part of the window that are clearly red: the failure texts and the message
+    // line's plate, which nothing else in the overlay is.
+    int redPixels(int x0, int y0, int x1, int y1)
+    {
+        const Screenshot shot = window->capture();
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const std::uint32_t p = shot.pixel(x, y);
+                const int r = int((p >> 16) & 0xff), g = int((p >> 8) & 0xff);
+                n += r > g + 40 ? 1 : 0;
+            }
+        return n;
+    }
+    // The line under the save-as dialog's box that says why a save failed.
+    int saveAsFailureShown() { return redPixels(at::view + 13, 13 + 205, at::view + 13 + 344, 13 + 235); }
+    // The message line over the foot of the lists.
+    int messageShown() { return redPixels(at::view + 21, 335 - 46, at::view + 349, 335 - 22); }
+    // Whether the save-as dialog is open: the light plate of its name field, right of a short
+    // name, lies where the preset list was.
+    bool saveAsOpen() { return brightnessAt(at::dialog + 250, at::nameFieldY) > 3 * 0xd0; }
+};
+
+// Two instances in one project share the user folder, each with its overlay open. What A
+// saves, B lists once its overlay opens again; and B's Save as of a name A has saved since
+// offers Overwrite (which Return is not), not a Save that would replace A's preset unasked.
+TEST_F(PresetManagerWindows, TwoInstancesOnOneHomeNeverReplaceEachOthersPresetsUnasked)
+{
+    Instance b = openSecond();
+    ASSERT_NE(b.window, nullptr);
+    const std::string vox = userPresets + "/Vox.pilkpreset";
+    const std::string vox2 = userPresets + "/Vox 2.pilkpreset";
+
+    swapWith(b); // B: its overlay open on the user presets, none yet
+    openOverlay();
+    ASSERT_TRUE(window->click(at::categoryX, at::rowY(at::userCategoryRow)));
+    swapWith(b); // A saves Vox
+
+    plugin->setParameter(0, 0.125f);
+    openOverlay();
+    saveAsTyped("Vox");
+    ASSERT_TRUE(eventually([&] { return firstStored(vox) == 0.125f; }));
+    const auto saved = parameters();
+
+    swapWith(b); // B, opened again, lists Vox and loads it
+    closeOverlay();
+    openOverlay();
+    clickToLoad(at::presetX, at::rowY(0), saved);
+    expectNamed("User Presets", "Vox");
+    swapWith(b); // A saves Vox 2 while B's overlay stays open
+
+    plugin->setParameter(0, 0.25f);
+    saveAsTyped("Vox 2");
+    ASSERT_TRUE(eventually([&] { return firstStored(vox2) == 0.25f; }));
+
+    swapWith(b); // B: Save as "Vox 2" offers Overwrite; Return does nothing
+    plugin->setParameter(0, 0.5f);
+    saveAsTyped("Vox 2");
+    window->idleFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(saveAsOpen());
+    EXPECT_EQ(saveAsFailureShown(), 0) << "Save was offered, and only refused when clicked";
+    EXPECT_EQ(firstStored(vox2), 0.25f) << "replaced without asking";
+    expectNamed("User Presets", "Vox");
+
+    ASSERT_TRUE(window->click(at::overwriteX, at::overwriteY));
+    EXPECT_TRUE(eventually([&] { return firstStored(vox2) == 0.5f; }));
+    EXPECT_FALSE(saveAsOpen());
+    expectNamed("User Presets", "Vox 2");
+    EXPECT_EQ(runCommand("ls -A " + vsthost::shellQuoted(userPresets)).output,
+              "Vox 2.pilkpreset\nVox.pilkpreset\n");
+    swapWith(b);
+}
+} // namespace
+
+namespace
+{
+// A save that cannot be done says why where the user is looking, and names nothing as saved:
+// the host state still names the preset current before, and the files are as they were.
+TEST_F(PresetManagerWindows, AFailedSaveSaysWhyAndNothingIsNamedAsSaved)
+{
+    const std::string quotedFolder = vsthost::shellQuoted(userPresets);
+    const std::string config = std::string(std::getenv("HOME")) + "/.config";
+    // Where the folder itself is gone, the re-read when Save as opens finds Keep's file gone
+    // too: Keep is then no longer named either, but New never is.
+    struct Case
+    {
+        const char* what;
+        std::string spoil, mend; // shell commands
+        bool keepStaysNamed = true;
+    };
+    const Case cases[] = {
+        {"a read-only user folder",
+         "mount --bind " + quotedFolder + " " + quotedFolder + " && mount -o remount,bind,ro " + quotedFolder,
+         "umount " + quotedFolder},
+        // Keep.pilkpreset and a filler take every page of a small file system.
+        {"a full disk",
+         "mount -t tmpfs -o size=16k pilk-full " + quotedFolder + " && cp " +
+             vsthost::shellQuoted(userPresets + "/../Keep.pilkpreset") + " " + quotedFolder +
+             " && (dd if=/dev/zero of=" + vsthost::shellQuoted(userPresets + "/.filler") +
+             " bs=4096 2>/dev/null || true)",
+         "umount " + quotedFolder},
+        {"~/.config a file",
+         "mv " + vsthost::shellQuoted(config) + " " + vsthost::shellQuoted(config + ".away") +
+             " && echo x > " + vsthost::shellQuoted(config),
+         "rm " + vsthost::shellQuoted(config) + " && mv " + vsthost::shellQuoted(config + ".away") + " " +
+             vsthost::shellQuoted(config),
+         false},
+    };
+
+    // Keep, a user preset, is current; a copy waits beside the folder for the tmpfs.
+    plugin->setParameter(0, 0.25f);
+    openOverlay();
+    saveAsTyped("Keep");
+    const std::string keep = userPresets + "/Keep.pilkpreset";
+    ASSERT_TRUE(eventually([&] { return firstStored(keep) == 0.25f; }));
+    shell("cp " + vsthost::shellQuoted(keep) + " " + vsthost::shellQuoted(userPresets + "/.."));
+    expectNamed("User Presets", "Keep");
+    const Bytes kept = readFile(keep);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        shell(c.spoil);
+        plugin->setParameter(0, 0.75f);
+
+        // Save: the message line over the lists says why.
+        EXPECT_EQ(messageShown(), 0);
+        ASSERT_TRUE(window->click(at::saveX, at::buttonY));
+        EXPECT_TRUE(eventually([&] { return messageShown() > 1000; })) << "no reason shown";
+
+        // Save as: the dialog stays open and says why.
+        saveAsTyped("New");
+        EXPECT_TRUE(eventually([&] { return saveAsFailureShown() > 50; })) << "no reason shown";
+        EXPECT_TRUE(saveAsOpen());
+        ASSERT_TRUE(window->key("Escape"));
+        ASSERT_TRUE(eventually([&] { return !saveAsOpen(); }));
+
+        EXPECT_FALSE(named().named && named().preset == nameHash("New"));
+        if (c.keepStaysNamed)
+            expectNamed("User Presets", "Keep");
+        shell(c.mend);
+        EXPECT_EQ(readFile(keep), kept);
+        EXPECT_FALSE(exists(userPresets + "/New.pilkpreset"));
+        closeOverlay();
+        openOverlay();
+    }
+}
+
+// The temporary file's name no longer eats into the room for the preset's own: names up to
+// the file system's 255 bytes for "name.pilkpreset" save, and a longer one cannot be saved.
+TEST_F(PresetManagerWindows, NamesUpToTheFileSystemsLimitSaveAndLongerOnesAreGreyed)
+{
+    openOverlay();
+    for (const int bytes : {230, 240})
+    {
+        SCOPED_TRACE(bytes);
+        const std::string name(static_cast<std::size_t>(bytes), 'n');
+        plugin->setParameter(0, 0.001f * static_cast<float>(bytes));
+        saveAsTyped(name);
+        EXPECT_TRUE(eventually(
+            [&] { return firstStored(userPresets + "/" + name + ".pilkpreset") == 0.001f * bytes; }));
+        EXPECT_FALSE(saveAsOpen());
+        expectNamed("User Presets", name);
+    }
+
+    saveAsTyped(std::string(250, 'n'));
+    window->idleFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(saveAsOpen()) << "Return saved a name that cannot be a file name";
+    EXPECT_EQ(runCommand("ls -A " + vsthost::shellQuoted(userPresets) + " | wc -l").output, "2\n");
+    ASSERT_TRUE(window->key("Escape"));
+}
+} // namespace
