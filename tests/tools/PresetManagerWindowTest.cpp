@@ -529,6 +529,9 @@ protected:
         EXPECT_NE(second.window, nullptr) << error;
         if (second.window != nullptr)
         {
+            // One above the other, apart: a window manager places new windows where it likes
+            // (openbox centres them), and the tests click and read pixels by window.
+            EXPECT_TRUE(window->xdotool("windowmove " + std::to_string(window->windowId()) + " 0 0"));
             EXPECT_TRUE(
                 second.window->xdotool("windowmove " + std::to_string(second.window->windowId()) + " 0 420"));
             second.window->idleFor(std::chrono::milliseconds(300));
