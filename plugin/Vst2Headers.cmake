@@ -24,30 +24,27 @@ function(pilk_fst_fix from to)
     set(pilk_fst "${pilk_fst}" PARENT_SCOPE)
 endfunction()
 
+# Gives each NAME:VALUE pair's placeholder FST_<kind>_UNKNOWN(NAME) its value, as
+# FST_<kind>(NAME, VALUE).
+function(pilk_fst_give_values kind)
+    foreach(pair ${ARGN})
+        string(REPLACE ":" ";" pair "${pair}")
+        list(GET pair 0 name)
+        list(GET pair 1 value)
+        pilk_fst_fix("FST_${kind}_UNKNOWN(${name})" "FST_${kind}(${name}, ${value})")
+    endforeach()
+    set(pilk_fst "${pilk_fst}" PARENT_SCOPE)
+endfunction()
+
 # Opcodes: without them a host's bypass never arrives and latency changes are announced with a
 # code no host knows.
-foreach(pilk_opcode SetBypass:44 GetTailSize:52 KeysRequired:57 GetNumMidiInputChannels:78
-                    GetNumMidiOutputChannels:79)
-    string(REPLACE ":" ";" pilk_pair "${pilk_opcode}")
-    list(GET pilk_pair 0 pilk_name)
-    list(GET pilk_pair 1 pilk_value)
-    pilk_fst_fix("FST_EFFECT_OPCODE_UNKNOWN(${pilk_name})" "FST_EFFECT_OPCODE(${pilk_name}, ${pilk_value})")
-endforeach()
-foreach(pilk_opcode IOChanged:13 VendorSpecific:35 UpdateDisplay:42)
-    string(REPLACE ":" ";" pilk_pair "${pilk_opcode}")
-    list(GET pilk_pair 0 pilk_name)
-    list(GET pilk_pair 1 pilk_value)
-    pilk_fst_fix("FST_HOST_OPCODE_UNKNOWN(${pilk_name})" "FST_HOST_OPCODE(${pilk_name}, ${pilk_value})")
-endforeach()
+pilk_fst_give_values(EFFECT_OPCODE SetBypass:44 GetTailSize:52 KeysRequired:57 GetNumMidiInputChannels:78
+                     GetNumMidiOutputChannels:79)
+pilk_fst_give_values(HOST_OPCODE IOChanged:13 VendorSpecific:35 UpdateDisplay:42)
 
 # The pin flags of effGetInputProperties and effGetOutputProperties: with fst's 0 a host sees
 # every pin inactive, unpaired and without a speaker arrangement.
-foreach(pilk_flag PinIsActive:0 PinIsStereo:1 PinUseSpeaker:2)
-    string(REPLACE ":" ";" pilk_pair "${pilk_flag}")
-    list(GET pilk_pair 0 pilk_name)
-    list(GET pilk_pair 1 pilk_bit)
-    pilk_fst_fix("FST_FLAG_UNKNOWN(${pilk_name})" "FST_FLAG(${pilk_name}, ${pilk_bit})")
-endforeach()
+pilk_fst_give_values(FLAG PinIsActive:0 PinIsStereo:1 PinUseSpeaker:2)
 
 # Speaker arrangements and speakers. The client checks a host's effSetSpeakerArrangement
 # against the arrangement's channel count and answers effGetSpeakerArrangement and the pin
@@ -55,18 +52,13 @@ endforeach()
 # stereo and 10.2 as that many discrete channels (a 5.0 declared on two channels included),
 # reported such a pair as a user-defined arrangement without a stereo pin, and a mono speaker
 # with a number no host knows. Mono, stereo, left, right and 10.2 are right in fst already.
-foreach(pilk_speaker
+pilk_fst_give_values(SPEAKER
         ArrStereoSurround:2 ArrStereoCenter:3 ArrStereoSide:4 ArrStereoCLfe:5 Arr30Cine:6
         Arr30Music:7 Arr31Cine:8 Arr31Music:9 Arr40Cine:10 Arr40Music:11 Arr41Cine:12 Arr41Music:13
         Arr50:14 Arr51:15 Arr60Cine:16 Arr60Music:17 Arr61Cine:18 Arr61Music:19 Arr70Cine:20
         Arr70Music:21 Arr71Cine:22 Arr71Music:23 Arr80Cine:24 Arr80Music:25 Arr81Cine:26 Arr81Music:27
         C:3 Lfe:4 Ls:5 Rs:6 Lc:7 Rc:8 S:9 Sl:10 Sr:11 Tm:12 Tfl:13 Tfc:14 Tfr:15 Trl:16 Trc:17 Trr:18
         Lfe2:19)
-    string(REPLACE ":" ";" pilk_pair "${pilk_speaker}")
-    list(GET pilk_pair 0 pilk_name)
-    list(GET pilk_pair 1 pilk_value)
-    pilk_fst_fix("FST_SPEAKER_UNKNOWN(${pilk_name})" "FST_SPEAKER(${pilk_name}, ${pilk_value})")
-endforeach()
 
 # The time info. The client asks the host for it before every block, asking for SMPTE among
 # the rest, and reads the frame rate when the host marks it valid. VST 2.4 puts smpteOffset and
