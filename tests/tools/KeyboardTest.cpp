@@ -5,8 +5,7 @@
 // the focus on a user's desktop. tools/with-presets.sh gives the run a user preset folder of its
 // own in PILK_USER_PRESETS.
 
-#include "EditorWindow.h"
-#include "PluginUnderTest.h"
+#include "EditorUnderTest.h"
 #include "RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -79,12 +78,6 @@ bool mapExtraKeysyms()
     return true;
 }
 
-std::vector<unsigned char> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The names in a folder, byte for byte.
 std::vector<std::string> namesIn(const std::string& folder)
 {
@@ -120,17 +113,14 @@ class PluginKeyboard : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* folder = std::getenv("PILK_USER_PRESETS");
-        ASSERT_NE(folder, nullptr) << "run through tools/with-presets.sh";
-        userPresets = folder;
+        userPresets = userPresetFolder();
+        ASSERT_FALSE(userPresets.empty()) << "run through tools/with-presets.sh";
         ASSERT_TRUE(mapExtraKeysyms()) << "xmodmap could not map " << extraKeysyms[0] << " and more";
 
-        plugin = startPlugin(44100.0f, 512);
-        ASSERT_NE(plugin, nullptr);
-        std::string error;
-        window = EditorWindow::open(*plugin, error);
-        ASSERT_NE(window, nullptr) << error;
-        window->idleFor(std::chrono::milliseconds(300));
+        auto instance = openEditorInstance();
+        plugin = std::move(instance.plugin);
+        window = std::move(instance.window);
+        ASSERT_NE(window, nullptr);
         ASSERT_EQ(window->childWindows().size(), 1u);
         pluginWindow = window->childWindows().front();
     }

@@ -3,8 +3,7 @@
 // installs the build's factory presets where the plug-in looks for them and gives the run a
 // HOME of its own, whose user preset folder it names in PILK_USER_PRESETS.
 
-#include "EditorWindow.h"
-#include "PluginUnderTest.h"
+#include "EditorUnderTest.h"
 #include "RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -92,12 +91,6 @@ std::uint32_t wordAt(const Bytes& bytes, std::size_t offset)
            std::uint32_t(bytes[offset + 2]) << 16 | std::uint32_t(bytes[offset + 3]) << 24;
 }
 
-Bytes readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool exists(const std::string& path)
 {
     struct stat info
@@ -129,18 +122,14 @@ class PresetManagerWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* folder = std::getenv("PILK_USER_PRESETS");
-        // Without it the run would write into the real ~/.config.
-        ASSERT_NE(folder, nullptr) << "run through tools/with-presets.sh";
-        userPresets = folder;
+        userPresets = userPresetFolder();
+        ASSERT_FALSE(userPresets.empty()) << "run through tools/with-presets.sh";
         clearUserPresets();
 
-        plugin = startPlugin(44100.0f, 512);
-        ASSERT_NE(plugin, nullptr);
-        std::string error;
-        window = EditorWindow::open(*plugin, error);
-        ASSERT_NE(window, nullptr) << error;
-        window->idleFor(std::chrono::milliseconds(300));
+        auto instance = openEditorInstance();
+        plugin = std::move(instance.plugin);
+        window = std::move(instance.window);
+        ASSERT_NE(window, nullptr);
     }
 
     void TearDown() override
@@ -503,30 +492,19 @@ void shell(const std::string& command)
 }
 
 // A second instance of the plug-in, with its editor below the first one's.
-struct Instance
-{
-    std::unique_ptr<vsthost::Plugin> plugin;
-    std::unique_ptr<EditorWindow> window;
-};
-
 class PresetManagerWindows : public PresetManagerWindow
 {
 protected:
     // The helpers work on whichever instance is in plugin and window.
-    void swapWith(Instance& other)
+    void swapWith(EditorInstance& other)
     {
         std::swap(plugin, other.plugin);
         std::swap(window, other.window);
     }
 
-    Instance openSecond()
+    EditorInstance openSecond()
     {
-        Instance second;
-        second.plugin = startPlugin(44100.0f, 512);
-        std::string error;
-        if (second.plugin != nullptr)
-            second.window = EditorWindow::open(*second.plugin, error);
-        EXPECT_NE(second.window, nullptr) << error;
+        EditorInstance second = openEditorInstance();
         if (second.window != nullptr)
         {
             // One above the other, apart: a window manager places new windows where it likes
@@ -578,7 +556,7 @@ protected:
 // offers Overwrite (which Return is not), not a Save that would replace A's preset unasked.
 TEST_F(PresetManagerWindows, TwoInstancesOnOneHomeNeverReplaceEachOthersPresetsUnasked)
 {
-    Instance b = openSecond();
+    EditorInstance b = openSecond();
     ASSERT_NE(b.window, nullptr);
     const std::string vox = userPresets + "/Vox.pilkpreset";
     const std::string vox2 = userPresets + "/Vox 2.pilkpreset";
