@@ -1,5 +1,7 @@
 #include "PresetManagerTestSupport.h"
 
+#include <PilkEditorLayout.h>
+
 namespace manager_test
 {
 Rows rowsOf(PMList& list)
@@ -68,9 +70,10 @@ void ViewTest::makeView()
     delegate = std::make_unique<RecordingDelegate>(*store);
     viewUnderTest = std::make_unique<PresetManagerView>(store.get(), &owner, delegate.get(), testStyle());
     delegate->view = viewUnderTest.get();
-    viewUnderTest->setBounds(330, 0, 370, 335);
+    // Where the editor puts them.
+    viewUnderTest->setBounds(pilklayout::presetManager);
     owner.addAndMakeVisible(viewUnderTest->getRevealButton());
-    viewUnderTest->getRevealButton().setBounds(387, 13, 247, 23);
+    viewUnderTest->getRevealButton().setBounds(pilklayout::presetBar);
 }
 
 PMStyle testStyle()
