@@ -150,8 +150,9 @@ bool PresetStore::isValidPresetIndex(int category, int index) const
     return isValidPresetIndexLocked(category, index);
 }
 
-PresetInfo PresetStore::findPresetByNameLocked(const juce::String& name, int category) const
+PresetInfo PresetStore::findPresetByName(const juce::String& name, int category) const
 {
+    const std::lock_guard<std::mutex> guard(lock);
     if (category < 0 || category >= (int)categories.size())
         return {};
 
@@ -160,12 +161,6 @@ PresetInfo PresetStore::findPresetByNameLocked(const juce::String& name, int cat
         if (preset.name.toUpperCase() == wanted)
             return preset;
     return {};
-}
-
-PresetInfo PresetStore::findPresetByName(const juce::String& name, int category) const
-{
-    const std::lock_guard<std::mutex> guard(lock);
-    return findPresetByNameLocked(name, category);
 }
 
 bool PresetStore::selectPresetLocked(int category, int index)

@@ -146,7 +146,6 @@ private:
     void rescan();
     void scanCategory(int category);
     bool isValidPresetIndexLocked(int category, int index) const;
-    PresetInfo findPresetByNameLocked(const juce::String& name, int category) const;
     bool selectPresetLocked(int category, int index);
     bool hasNextPresetLocked() const;
     int presetCount(int category) const;
