@@ -255,15 +255,23 @@ juce::File perUserApplicationDataFolder()
 
     // The framework takes an empty HOME as the file system's root; the system's own programs
     // take the password entry's home, as for an unset one.
+    const std::string entryHome = passwordEntryHome();
+    if (entryHome.empty() || entryHome[0] != '/' || !isValidUtf8(entryHome.c_str()))
+        return {};
+    return juce::File(juce::String::fromUTF8(entryHome.c_str())).getChildFile(".config");
+}
+
+std::string passwordEntryHome()
+{
     struct passwd entry
     {
     };
     std::vector<char> buffer(16384);
     struct passwd* found = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
-        found->pw_dir == nullptr || found->pw_dir[0] != '/' || !isValidUtf8(found->pw_dir))
+        found->pw_dir == nullptr)
         return {};
-    return juce::File(juce::String::fromUTF8(found->pw_dir)).getChildFile(".config");
+    return found->pw_dir;
 }
 
 bool isValidUtf8(const char* text)

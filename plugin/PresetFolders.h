@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Where the preset files live. The factory categories lie under the platform's shared
@@ -66,6 +67,10 @@ public:
 // is not an absolute path: a relative one would put the user's presets under whatever folder
 // the host runs in, and an empty one at the file system's root.
 juce::File perUserApplicationDataFolder();
+
+// The home folder of the password entry of the user the process runs as, in bytes as the
+// system gives it; empty when there is none.
+std::string passwordEntryHome();
 
 // Puts data into target so that target is never seen half written: the bytes go to a
 // temporary file beside it, which then takes target's place. Every step is checked; when one

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -50,13 +49,7 @@ std::string homeFolder()
 {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0)
         return home;
-    std::vector<char> buffer(16384);
-    struct passwd entry = {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr)
-        return found->pw_dir;
-    return {};
+    return passwordEntryHome();
 }
 
 bool isFolder(const std::string& path)
