@@ -87,12 +87,7 @@ void PresetFileBrowser::setRoot(const juce::File& folder)
                           {
                               if (name[0] == '.')
                                   return false;
-                              if (isFolder)
-                                  return true;
-                              for (const auto& p : patterns)
-                                  if (::fnmatch(p.toRawUTF8(), name, FNM_CASEFOLD) == 0)
-                                      return true;
-                              return false;
+                              return isFolder || matchesPatterns(name);
                           });
     list.deselectAllRows();
     list.updateContent();
@@ -178,9 +173,13 @@ bool PresetFileBrowser::currentFileIsValid() const
 
 bool PresetFileBrowser::isFileSuitable(const juce::File& file) const
 {
-    const juce::String name = file.getFileName();
+    return matchesPatterns(file.getFileName().toRawUTF8());
+}
+
+bool PresetFileBrowser::matchesPatterns(const char* name) const
+{
     for (const auto& p : patterns)
-        if (::fnmatch(p.toRawUTF8(), name.toRawUTF8(), FNM_CASEFOLD) == 0)
+        if (::fnmatch(p.toRawUTF8(), name, FNM_CASEFOLD) == 0)
             return true;
     return false;
 }

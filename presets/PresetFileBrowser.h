@@ -42,6 +42,8 @@ public:
 
     // Puts a name (or a path) into the file-name box and highlights that file if listed.
     void setFileName(const juce::String& name);
+    // The box in which a file's name or a whole path is typed.
+    juce::TextEditor& getFileNameBox() { return nameBox; }
     // The file the file-name box names, in the shown folder.
     juce::File getSelectedFile() const;
     // Whether that may be chosen: not a folder, and when opening, a file that exists.
@@ -73,6 +75,8 @@ private:
     void pathBoxChanged();
     void addRecentPath(const juce::File& folder);
     void notifySelection();
+    // name, in bytes, against the file patterns, ignoring case.
+    bool matchesPatterns(const char* name) const;
 
     const bool save;
     juce::StringArray patterns;

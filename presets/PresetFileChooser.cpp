@@ -2,22 +2,6 @@
 
 #include "PresetFileBrowser.h"
 
-namespace
-{
-// The text box of the browser in which a file's name or a whole path is typed.
-juce::TextEditor* findFilenameBox(juce::Component& c)
-{
-    for (auto* child : c.getChildren())
-    {
-        if (auto* box = dynamic_cast<juce::TextEditor*>(child))
-            return box;
-        if (auto* box = findFilenameBox(*child))
-            return box;
-    }
-    return nullptr;
-}
-} // namespace
-
 // The file browser with Cancel and Open or Save, laid out as the framework lays out its own
 // dialog, in a desktop window that never enters a modal state: the plug-in's window stays
 // usable meanwhile, and the window goes with its owner. Replacing an existing file is asked
@@ -116,8 +100,8 @@ private:
     // Ready for a name or a path to be typed.
     void focusFilenameBox()
     {
-        if (auto* box = findFilenameBox(browser); box != nullptr && !box->hasKeyboardFocus(false))
-            box->grabKeyboardFocus();
+        if (auto& box = browser.getFileNameBox(); !box.hasKeyboardFocus(false))
+            box.grabKeyboardFocus();
     }
 
     void selectionChanged() { actionButton.setEnabled(browser.currentFileIsValid()); }
